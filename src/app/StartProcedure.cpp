@@ -1,0 +1,69 @@
+#include "app/StartProcedure.h"
+
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "core/SettingsStore.h"
+#include "platform/TerminationWatcher.h"
+#include "project/ProjectManager.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSessionManager>
+#include <QTimer>
+
+bool StartProcedure::shouldShowNewDialog(const QString &shownewdialog, bool commandLineEmpty)
+{
+    int value = 0;
+    if (!SettingsStore::toInt(shownewdialog, &value))
+        value = 0; // the reader's default
+    if (value == 0)
+        return true;
+    if (value == 1)
+        return commandLineEmpty;
+    return false;
+}
+
+int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &commandLine)
+{
+    QPointer<frmSplash> splash;
+    if (tlv.ReadSettingInt(QStringLiteral("showsplash"), 1) != 0) {
+        splash = new frmSplash(tlv);
+        splash->show();
+    }
+
+    auto *mainWindow = new frmMain(tlv);
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(mainWindow, &frmMain::exitFinished, &app, [&app] {
+        // The program ends at once, closing whatever is still open.
+        app.closeAllWindows();
+        app.quit();
+    });
+    mainWindow->load(commandLine);
+    mainWindow->show();
+
+    if (shouldShowNewDialog(tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0")), commandLine.isEmpty()))
+        tlv.projects->showNewDialog();
+
+    if (splash) {
+        splash->raise();
+        splash->activateWindow();
+    }
+
+    TerminationWatcher watcher;
+    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, mainWindow, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, mainWindow, [mainWindow](QSessionManager &manager) {
+        if (!mainWindow->close())
+            manager.cancel();
+    });
+    app.setQuitOnLastWindowClosed(false);
+
+    if (qEnvironmentVariableIntValue("TALVIK_QUIT_WHEN_IDLE") == 1) {
+        // For start-up benchmarks only: quit once the first paint is done.
+        QTimer::singleShot(0, &app, [&app, mainWindow] {
+            mainWindow->repaint();
+            app.quit();
+        });
+    }
+    return app.exec();
+}

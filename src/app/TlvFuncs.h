@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class SettingsStore;
+class Prompter;
+class Shell;
+class frmMain;
+class DocumentManager;
+class RecentFiles;
+class ProjectManager;
+class BuildManager;
+class FindInFiles;
+
+// The program's shared state: made once by the start procedure and handed to
+// every window; a test makes its own over a memory store, a scripted
+// prompter and a recording shell.
+class TlvFuncs : public QObject
+{
+    Q_OBJECT
+public:
+    TlvFuncs(SettingsStore &settings, Prompter &prompter, Shell &shell, QObject *parent = nullptr);
+
+    SettingsStore &settings() const { return m_settings; }
+    Prompter &prompter() const { return m_prompter; }
+    Shell &shell() const { return m_shell; }
+
+    // Section "Settings" of the store.
+    QString ReadSetting(const QString &key, const QString &defaultValue = QString()) const;
+    void WriteSetting(const QString &key, const QString &value);
+    void WriteSetting(const QString &key, int value);
+    int ReadSettingInt(const QString &key, int defaultValue) const;
+
+    // The folder of the executable, where the compiler driver and the default
+    // code bases lie; tests point it elsewhere.
+    QString programFolder() const;
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    // The private folder the compiler runs in, nested so that an output line
+    // such as "../progs.dat" stays inside this program's own state folder.
+    QString compileFolder() const;
+    void setCompileFolder(const QString &folder) { m_compileFolder = folder; }
+
+    // Never change during a run.
+    const QString AppVersion;
+    const QString FileFilter;
+    const QString QuakeCKeywords;
+    const QString ProjectHeaderLine;
+
+    // Project state.
+    QString ProjectFile;
+    QString ProjectFolder;
+    QString ProjectOutput;
+    bool ProjectInQuakeFolder = false;
+    QString ProjectGameDir;
+    bool ProjectChanged = false;
+
+    int WarningLevel = 0;
+
+    // Compiler-message scanner.
+    int MsgScanPos = 0;
+    int MsgScanHit = 0;
+    int MsgPartNumber = 0;
+
+    QString LastRunCommand;
+    bool RunAfterCompile = false;
+    bool CompileSucceeded = false;
+    bool CancelClose = false;
+
+    // The windows and subsystems, set up by frmMain when it is created.
+    frmMain *mainWindow = nullptr;
+    DocumentManager *documents = nullptr;
+    RecentFiles *recentFiles = nullptr;
+    ProjectManager *projects = nullptr;
+    BuildManager *build = nullptr;
+    FindInFiles *findInFiles = nullptr;
+
+    static QString appVersion();
+    static QString fileFilter();
+    static QString quakeCKeywords();
+    static QString projectHeaderLine();
+
+private:
+    SettingsStore &m_settings;
+    Prompter &m_prompter;
+    Shell &m_shell;
+    QString m_programFolder;
+    mutable QString m_compileFolder;
+};

@@ -1,0 +1,631 @@
+#include "app/frmMain.h"
+
+#include "app/FileTypeRegistration.h"
+#include "app/RecentFiles.h"
+#include "app/TlvFuncs.h"
+#include "app/frmOptions.h"
+#include "app/AppIcons.h"
+#include "build/BuildManager.h"
+#include "core/CommandLine.h"
+#include "core/SettingsStore.h"
+#include "documents/DocumentManager.h"
+#include "findinfiles/FindInFiles.h"
+#include "platform/Prompter.h"
+#include "platform/Shell.h"
+#include "project/ProjectManager.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+const QString recentProjectsSection = QStringLiteral("RecentProjects");
+// A hand-edited "NumProjects" must not make the menu loop for ever.
+const int maxRecentProjectItems = 256;
+const double bottomPaneTwips = 1500;
+} // namespace
+
+frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
+    : QMainWindow(parent)
+    , m_tlv(tlv)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(AppIcons::programIcon());
+    m_tlv.mainWindow = this;
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdiArea);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(500);
+
+    createActions();
+    createMenus();
+    createToolbar();
+    createPanes();
+    statusBar();
+    createSubsystems();
+    connectCommands();
+}
+
+frmMain::~frmMain()
+{
+    if (m_tlv.mainWindow == this)
+        m_tlv.mainWindow = nullptr;
+}
+
+QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    auto *action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void frmMain::addSeparator(QMenu *menu, const QString &name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(name);
+    m_actions.insert(name, separator);
+}
+
+void frmMain::createActions()
+{
+    // The toolbar buttons are keyed, as the toolbar click routes by key.
+    auto *compile = new QAction(AppIcons::compileIcon(), QStringLiteral("Compile"), this);
+    compile->setObjectName(QStringLiteral("tbCompile"));
+    compile->setData(QStringLiteral("Compile"));
+    compile->setToolTip(QStringLiteral("Compile (F7)"));
+    auto *execute = new QAction(AppIcons::executeIcon(), QStringLiteral("Execute"), this);
+    execute->setObjectName(QStringLiteral("tbExecute"));
+    execute->setData(QStringLiteral("Execute"));
+    execute->setToolTip(QStringLiteral("Execute (F5)"));
+    m_actions.insert(compile->objectName(), compile);
+    m_actions.insert(execute->objectName(), execute);
+}
+
+void frmMain::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto addMenu = [this, bar](const QString &name, const QString &caption) {
+        QMenu *menu = bar->addMenu(caption);
+        menu->setObjectName(name);
+        m_menus.insert(name, menu);
+        return menu;
+    };
+
+    QMenu *file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    addItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"));
+    addItem(file, QStringLiteral("mnuFileCloseAll"), QStringLiteral("Close All"));
+    addItem(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."));
+    addItem(file, QStringLiteral("mnuFileSaveAll"), QStringLiteral("Save All"));
+    addSeparator(file, QStringLiteral("mnuFileBar3"));
+    addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."));
+    addSeparator(file, QStringLiteral("mnuFileBar0"));
+    addItem(file, QStringLiteral("mnuRUF1"), QStringLiteral("MRUList"));
+    addSeparator(file, QStringLiteral("mnuFileBar1"));
+    addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"));
+
+    QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
+    addItem(edit, QStringLiteral("mnuEditUndo"), QStringLiteral("Undo"));
+    addItem(edit, QStringLiteral("mnuEditRedo"), QStringLiteral("Redo"));
+    addSeparator(edit, QStringLiteral("mnueditbar4"));
+    addItem(edit, QStringLiteral("mnuEditSelectall"), QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addItem(edit, QStringLiteral("mnuEditCut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addSeparator(edit, QStringLiteral("mnuEditBar0"));
+    addItem(edit, QStringLiteral("mnuEditFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addItem(edit, QStringLiteral("mnuEditFindNext"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    addItem(edit, QStringLiteral("mnuEditFindFiles"), QStringLiteral("Find in Files"));
+    addItem(edit, QStringLiteral("mnuEditReplace"), QStringLiteral("Replace..."));
+
+    QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
+    addItem(tools, QStringLiteral("mnuToolsRecMacro"), QStringLiteral("Record Macro"));
+    addItem(tools, QStringLiteral("mnuToolsPlayMacro"), QStringLiteral("Play Macro"));
+    addItem(tools, QStringLiteral("mnuToolsOptions"), QStringLiteral("Options"));
+
+    QMenu *project = addMenu(QStringLiteral("mnuProject"), QStringLiteral("&Project"));
+    addItem(project, QStringLiteral("mnuProjectNew"), QStringLiteral("New Project Wizard"));
+    addItem(project, QStringLiteral("mnuProjectOpen"), QStringLiteral("Open Project"));
+    QMenu *recent = project->addMenu(QStringLiteral("Recent Projects..."));
+    recent->setObjectName(QStringLiteral("mnuProjectRecentMenu"));
+    recent->menuAction()->setObjectName(QStringLiteral("mnuProjectRecent"));
+    m_menus.insert(QStringLiteral("mnuProjectRecent"), recent);
+    m_actions.insert(QStringLiteral("mnuProjectRecent"), recent->menuAction());
+    addItem(recent, QStringLiteral("mnuProjectRecentProject0"), QString());
+    addItem(project, QStringLiteral("mnuProjectClose"), QStringLiteral("Close Project"));
+    addItem(project, QStringLiteral("mnuProjectSave"), QStringLiteral("Save Project"));
+    addItem(project, QStringLiteral("mnuProjectSaveAs"), QStringLiteral("Save As Project"));
+
+    QMenu *build = addMenu(QStringLiteral("mnuBuild"), QStringLiteral("Build"));
+    addItem(build, QStringLiteral("mnuBuildCompile"), QStringLiteral("Compile"), QKeySequence(Qt::Key_F7));
+    addItem(build, QStringLiteral("mnuBuildExecute"), QStringLiteral("Execute"), QKeySequence(Qt::Key_F5));
+
+    QMenu *web = addMenu(QStringLiteral("mnuWeb"), QStringLiteral("&Web"));
+    addItem(web, QStringLiteral("mnuWebUpdates"), QStringLiteral("Check for updates"));
+    addItem(web, QStringLiteral("mnuWebomepage"), QStringLiteral("Talvik Homepage"));
+    addItem(web, QStringLiteral("mnuWebFenmark"), QStringLiteral("Talvik Community"));
+
+    QMenu *window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
+    addItem(window, QStringLiteral("mnuWindowNewWindow"), QStringLiteral("&New Window"));
+    addSeparator(window, QStringLiteral("mnuWindowBar0"));
+    addItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade"));
+    addItem(window, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("Tile &Horizontal"));
+    addItem(window, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Tile &Vertical"));
+    addItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Arrange Icons"));
+    connect(window, &QMenu::aboutToShow, this, &frmMain::rebuildWindowMenu);
+
+    QMenu *help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"));
+    addItem(help, QStringLiteral("mnuHelpSearchForHelpOn"), QStringLiteral("&Search For Help On..."));
+    addSeparator(help, QStringLiteral("mnuHelpBar0"));
+    addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About "));
+
+    m_projectPopup = new QMenu(this);
+    m_projectPopup->setObjectName(QStringLiteral("mnuPFPopup"));
+    m_menus.insert(m_projectPopup->objectName(), m_projectPopup);
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupAdd"), QStringLiteral("Add Existing File"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupAddNew"), QStringLiteral("Add New File"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupRemove"), QStringLiteral("Remove File"));
+    addSeparator(m_projectPopup, QStringLiteral("mnuPFPopupbar"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupUp"), QStringLiteral("Up"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupDown"), QStringLiteral("Down"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupTop"), QStringLiteral("Top"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupBottom"), QStringLiteral("Bottom"));
+    addItem(m_projectPopup, QStringLiteral("mnuPFPopupWhite"), QStringLiteral("Insert Blank Line"));
+
+    m_bottomPopup = new QMenu(this);
+    m_bottomPopup->setObjectName(QStringLiteral("mnuPopupBottom"));
+    m_menus.insert(m_bottomPopup->objectName(), m_bottomPopup);
+    addItem(m_bottomPopup, QStringLiteral("mnuPopupBottomClear"), QStringLiteral("Clear"));
+}
+
+void frmMain::createToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->addAction(action(QStringLiteral("tbCompile")));
+    m_toolbar->addAction(action(QStringLiteral("tbExecute")));
+    m_openFiles = new QComboBox(m_toolbar);
+    m_openFiles->setObjectName(QStringLiteral("OpenFiles"));
+    m_openFiles->setEditable(true);
+    m_openFiles->setInsertPolicy(QComboBox::NoInsert);
+    m_openFiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_openFiles->setMinimumContentsLength(20);
+    m_toolbar->addWidget(m_openFiles);
+}
+
+void frmMain::createPanes()
+{
+    setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
+
+    m_projectPane = new QDockWidget(QStringLiteral("Project"), this);
+    m_projectPane->setObjectName(QStringLiteral("ProjectPane"));
+    m_projectPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_projectPane->setTitleBarWidget(new QWidget(m_projectPane));
+    m_projectFiles = new QListWidget(m_projectPane);
+    m_projectFiles->setObjectName(QStringLiteral("ProjectFiles"));
+    m_projectFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_projectPane->setWidget(m_projectFiles);
+    addDockWidget(Qt::LeftDockWidgetArea, m_projectPane);
+
+    m_immediatePane = new QDockWidget(QStringLiteral("Output"), this);
+    m_immediatePane->setObjectName(QStringLiteral("ImmediatePane"));
+    m_immediatePane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_immediatePane->setTitleBarWidget(new QWidget(m_immediatePane));
+    m_bottomTabs = new QTabWidget(m_immediatePane);
+    m_bottomTabs->setObjectName(QStringLiteral("SSTab1"));
+    m_bottomTabs->setDocumentMode(true);
+    m_immediate = new QListWidget(m_bottomTabs);
+    m_immediate->setObjectName(QStringLiteral("Immediate"));
+    m_immediate->setUniformItemSizes(true);
+    m_immediate->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_bottomTabs->addTab(m_immediate, QStringLiteral("Immediate"));
+    for (int i = 0; i < 2; ++i) {
+        m_fif[i] = new QListView(m_bottomTabs);
+        m_fif[i]->setObjectName(QStringLiteral("FIF%1").arg(i));
+        m_fif[i]->setUniformItemSizes(true);
+        m_fif[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_fif[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_bottomTabs->addTab(m_fif[i], QStringLiteral("Find in Files %1").arg(i + 1));
+    }
+    m_immediatePane->setWidget(m_bottomTabs);
+    addDockWidget(Qt::BottomDockWidgetArea, m_immediatePane);
+}
+
+void frmMain::createSubsystems()
+{
+    m_tlv.documents = new DocumentManager(m_tlv, *this);
+    m_tlv.recentFiles = new RecentFiles(m_tlv, *this);
+    m_tlv.projects = new ProjectManager(m_tlv, *this);
+    m_tlv.build = new BuildManager(m_tlv, *this);
+    m_tlv.findInFiles = new FindInFiles(m_tlv, *this);
+}
+
+void frmMain::connectCommands()
+{
+    auto on = [this](const char *name, auto &&slot) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuFileExit", [this] { exitProgram(); });
+    on("mnuToolsOptions", [this] { showOptions(); });
+    on("mnuHelpAbout", [this] { showAbout(); });
+    on("mnuWebUpdates", [this] { openWebPage(QStringLiteral("mnuWebUpdates")); });
+    on("mnuWebomepage", [this] { openWebPage(QStringLiteral("mnuWebomepage")); });
+    on("mnuWebFenmark", [this] { openWebPage(QStringLiteral("mnuWebFenmark")); });
+    on("mnuWindowCascade", [this] { arrange(0); });
+    on("mnuWindowTileHorizontal", [this] { arrange(1); });
+    on("mnuWindowTileVertical", [this] { arrange(2); });
+    on("mnuWindowArrangeIcons", [this] { arrange(3); });
+    on("mnuBuildCompile", [this] { m_tlv.build->Compile(); });
+    on("mnuBuildExecute", [this] { m_tlv.build->Execute(); });
+    on("mnuEditFindFiles", [this] { m_tlv.findInFiles->showDialog(); });
+    on("tbCompile", [this] { toolbarButtonClick(QStringLiteral("Compile")); });
+    on("tbExecute", [this] { toolbarButtonClick(QStringLiteral("Execute")); });
+
+    auto popupOn = [this](QWidget *list, int index) {
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list, index](const QPoint &pos) {
+            PopupListIndex = index;
+            m_bottomPopup->popup(list->mapToGlobal(pos));
+        });
+    };
+    popupOn(m_immediate, 0);
+    popupOn(m_fif[0], 1);
+    popupOn(m_fif[1], 2);
+}
+
+void frmMain::toolbarButtonClick(const QString &key)
+{
+    if (key == QLatin1String("Compile"))
+        m_tlv.build->Compile();
+    else if (key == QLatin1String("Execute"))
+        m_tlv.build->Execute();
+}
+
+void frmMain::load(const QString &commandLine)
+{
+    FileTypeRegistration registration;
+    registration.RegisterFileType(QStringLiteral(".qc"));
+    registration.RegisterFileType(QStringLiteral(".src"));
+
+    m_tlv.projects->ClearProject();
+
+    if (m_tlv.ReadSetting(QStringLiteral("showblank"), QStringLiteral("hugh")) == QLatin1String("hugh"))
+        m_tlv.WriteSetting(QStringLiteral("showblank"), 1);
+
+    setWindowTitle(QStringLiteral("Talvik IDE v") + m_tlv.AppVersion);
+
+    restorePlacement();
+
+    // The compiler knows levels 0 to 4 only; a hand-edited value outside
+    // them falls back to the default.
+    const int level = m_tlv.ReadSettingInt(QStringLiteral("warninglevel"), 2);
+    m_tlv.WarningLevel = (level >= 0 && level <= 4) ? level : 2;
+
+    fillRecentProjects();
+    // Loaded before the command line is handled, so the file opened from it
+    // is recorded once and not shown twice.
+    m_tlv.recentFiles->LoadRecentFiles();
+    handleCommandLine(commandLine);
+
+    MDIForm_Resize();
+}
+
+void frmMain::restorePlacement()
+{
+    const double left = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000);
+    const double top = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainTop"), 1000);
+    const double width = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainWidth"), 6500);
+    const double height = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainHeight"), 6500);
+    const int state = m_tlv.ReadSettingInt(QStringLiteral("windowstate"), 0);
+
+    QRect wanted(twipsToPixelsX(left), twipsToPixelsY(top),
+                 std::max(twipsToPixelsX(width), 200), std::max(twipsToPixelsY(height), 150));
+    // A placement left from another screen layout could hide the window:
+    // bring it back onto the screen nearest to where it was.
+    bool visible = false;
+    for (QScreen *screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(wanted.adjusted(0, 0, -50, -50));
+    if (!visible) {
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            wanted.setSize(wanted.size().boundedTo(available.size()));
+            wanted.moveTopLeft(available.topLeft());
+        }
+    }
+    move(wanted.topLeft());
+    resize(wanted.size());
+
+    switch (state) {
+    case 1:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        break;
+    }
+}
+
+void frmMain::fillRecentProjects()
+{
+    QMenu *recent = menu(QStringLiteral("mnuProjectRecent"));
+    const int count = std::min(m_tlv.settings().readInt(recentProjectsSection, QStringLiteral("NumProjects"), 0),
+                               maxRecentProjectItems);
+    for (int i = 1; i <= count; ++i) {
+        const QString name = QStringLiteral("mnuProjectRecentProject%1").arg(i - 1);
+        QAction *item = action(name);
+        if (!item)
+            item = addItem(recent, name, QString());
+        item->setText(m_tlv.settings().read(recentProjectsSection, QStringLiteral("project%1").arg(i), QString()));
+    }
+    for (QAction *item : recent->actions()) {
+        connect(item, &QAction::triggered, this, [this, item] { m_tlv.projects->openRecentProject(item->text()); });
+    }
+    action(QStringLiteral("mnuProjectRecent"))->setVisible(count > 0);
+}
+
+void frmMain::handleCommandLine(const QString &commandLine)
+{
+    if (commandLine.isEmpty())
+        return;
+    const CommandLineRequest request = CommandLine::parse(commandLine, PathStyle::native(), QDir::currentPath());
+    if (request.isProject)
+        m_tlv.projects->LoadProject(request.path);
+    else
+        m_tlv.documents->OpenDocument(request.path, request.line);
+}
+
+void frmMain::setProjectControlsVisible(bool open)
+{
+    m_projectPane->setVisible(open);
+    m_immediatePane->setVisible(open);
+    menu(QStringLiteral("mnuBuild"))->setEnabled(open);
+    menu(QStringLiteral("mnuBuild"))->menuAction()->setEnabled(open);
+    action(QStringLiteral("mnuBuildCompile"))->setEnabled(open);
+    action(QStringLiteral("mnuBuildExecute"))->setEnabled(open);
+    action(QStringLiteral("tbCompile"))->setEnabled(open);
+    action(QStringLiteral("tbExecute"))->setEnabled(open);
+    MDIForm_Resize();
+}
+
+void frmMain::showBottomTab(int index)
+{
+    m_immediatePane->show();
+    m_bottomTabs->setCurrentIndex(index);
+    MDIForm_Resize();
+}
+
+void frmMain::arrange(int code)
+{
+    switch (code) {
+    case 0:
+        m_mdiArea->cascadeSubWindows();
+        break;
+    case 1:
+    case 2: {
+        const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+        QList<QMdiSubWindow *> shown;
+        for (QMdiSubWindow *w : windows) {
+            if (!w->isMinimized() && w->isVisible())
+                shown << w;
+        }
+        if (shown.isEmpty())
+            return;
+        const QRect area = m_mdiArea->viewport()->rect();
+        const int n = int(shown.size());
+        for (int i = 0; i < n; ++i) {
+            shown[i]->showNormal();
+            if (code == 1) {
+                const int h = area.height() / n;
+                shown[i]->setGeometry(0, i * h, area.width(), h);
+            } else {
+                const int w = area.width() / n;
+                shown[i]->setGeometry(i * w, 0, w, area.height());
+            }
+        }
+        break;
+    }
+    case 3: {
+        // Line the minimised windows up along the bottom edge.
+        const QRect area = m_mdiArea->viewport()->rect();
+        int x = 0;
+        for (QMdiSubWindow *w : m_mdiArea->subWindowList()) {
+            if (!w->isMinimized())
+                continue;
+            const QSize size = w->size();
+            if (x + size.width() > area.width() && x > 0)
+                x = 0;
+            w->move(x, area.height() - size.height());
+            x += size.width();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmMain::MDIForm_Resize()
+{
+    if (isMinimized())
+        return;
+    // The bottom pane keeps 1500 twips across the full width; the project
+    // pane a fifth of the document area, that is a sixth of the client width.
+    if (m_immediatePane->isVisible())
+        resizeDocks({m_immediatePane}, {twipsToPixelsY(bottomPaneTwips)}, Qt::Vertical);
+    if (m_projectPane->isVisible())
+        resizeDocks({m_projectPane}, {std::max(width() / 6, 40)}, Qt::Horizontal);
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        MDIForm_Resize();
+}
+
+void frmMain::rebuildWindowMenu()
+{
+    QMenu *window = menu(QStringLiteral("mnuWindow"));
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions << window->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow *sub : windows) {
+        QString caption = sub->windowTitle();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *item = window->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption) : caption);
+        item->setCheckable(true);
+        item->setChecked(sub == m_mdiArea->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
+        m_windowListActions << item;
+        ++number;
+    }
+}
+
+int frmMain::twipsToPixelsX(double twips) const
+{
+    return int(std::lround(twips * logicalDpiX() / 1440.0));
+}
+
+int frmMain::twipsToPixelsY(double twips) const
+{
+    return int(std::lround(twips * logicalDpiY() / 1440.0));
+}
+
+double frmMain::pixelsToTwipsX(int pixels) const
+{
+    return std::round(pixels * 1440.0 / logicalDpiX());
+}
+
+double frmMain::pixelsToTwipsY(int pixels) const
+{
+    return std::round(pixels * 1440.0 / logicalDpiY());
+}
+
+frmOptions *frmMain::showOptions()
+{
+    if (!m_options) {
+        m_options = new frmOptions(m_tlv, this);
+        connect(m_options, &QObject::destroyed, this, [this] { m_options = nullptr; });
+        m_options->show();
+    }
+    m_options->raise();
+    m_options->activateWindow();
+    return m_options;
+}
+
+QString frmMain::aboutText() const
+{
+    return QStringLiteral("Talvik IDE v") + m_tlv.AppVersion + QStringLiteral("\r\n")
+           + QStringLiteral("Written by the Talvik team") + QLatin1Char('\r')
+           + QStringLiteral("Code editing by QScintilla, built on Scintilla");
+}
+
+void frmMain::showAbout()
+{
+    m_tlv.prompter().message(aboutText(), Prompter::Buttons::Ok);
+}
+
+void frmMain::openWebPage(const QString &itemName)
+{
+    if (itemName == QLatin1String("mnuWebUpdates"))
+        m_tlv.shell().OpenUrl(siteBase() + QStringLiteral("/talvik/update.cfm?version=") + m_tlv.AppVersion);
+    else if (itemName == QLatin1String("mnuWebomepage"))
+        m_tlv.shell().OpenUrl(siteBase() + QStringLiteral("/talvik"));
+    else if (itemName == QLatin1String("mnuWebFenmark"))
+        m_tlv.shell().OpenUrl(siteBase());
+}
+
+bool frmMain::exitProgram()
+{
+    return close();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_inExit) {
+        event->ignore();
+        return;
+    }
+    m_inExit = true;
+    const bool done = runExitSequence();
+    m_inExit = false;
+    if (!done) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit exitFinished();
+}
+
+bool frmMain::runExitSequence()
+{
+    if (!m_tlv.documents->closeAllDocuments()) {
+        // The window whose prompt was cancelled set CancelClose; clearing it
+        // here keeps a later Close All or exit from stopping by itself.
+        m_tlv.CancelClose = false;
+        return false;
+    }
+    m_tlv.projects->CloseProject();
+    if (m_tlv.CancelClose) {
+        m_tlv.CancelClose = false;
+        return false;
+    }
+    storeExitSettings();
+    return true;
+}
+
+void frmMain::storeExitSettings()
+{
+    m_tlv.WriteSetting(QStringLiteral("warninglevel"), m_tlv.WarningLevel);
+    m_tlv.WriteSetting(QStringLiteral("shownewdialog"), m_tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0")));
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    m_tlv.WriteSetting(QStringLiteral("windowstate"), state);
+    if (state == 1)
+        return;
+    m_tlv.WriteSetting(QStringLiteral("MainLeft"), QString::number(pixelsToTwipsX(x())));
+    m_tlv.WriteSetting(QStringLiteral("MainTop"), QString::number(pixelsToTwipsY(y())));
+    m_tlv.WriteSetting(QStringLiteral("MainWidth"), QString::number(pixelsToTwipsX(width())));
+    m_tlv.WriteSetting(QStringLiteral("MainHeight"), QString::number(pixelsToTwipsY(height())));
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QListView;
+class QListWidget;
+class QMdiArea;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TlvFuncs;
+class frmOptions;
+
+// The main window: menus, toolbar, the MDI area, the project pane at the
+// left and the output pane at the bottom; the load and exit sequences.
+// Commands live in the subsystems it creates; this class only wires them.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(TlvFuncs &tlv, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load sequence; commandLine is the argument text as received.
+    void load(const QString &commandLine);
+
+    // Menu items and toolbar buttons by their control names ("mnuFileNew",
+    // "mnuRUF1", "tbCompile", ...).
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *menu(const QString &name) const { return m_menus.value(name); }
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QComboBox *openFiles() const { return m_openFiles; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    QDockWidget *projectPane() const { return m_projectPane; }
+    QListWidget *projectFiles() const { return m_projectFiles; }
+    QDockWidget *immediatePane() const { return m_immediatePane; }
+    QTabWidget *bottomTabs() const { return m_bottomTabs; }
+    QListWidget *immediate() const { return m_immediate; }
+    QListView *fif(int index) const { return m_fif[index]; }
+    QMenu *projectPopup() const { return m_projectPopup; }
+    QMenu *bottomPopup() const { return m_bottomPopup; }
+    QTimer *timer1() const { return m_timer1; }
+
+    // Which bottom list the bottom pop-up menu acts on: 0 Immediate, 1 and 2
+    // the Find in Files lists.
+    int PopupListIndex = 0;
+
+    // Panes shown and Build plus the toolbar buttons enabled while a project is open.
+    void setProjectControlsVisible(bool open);
+    void showBottomTab(int index);
+
+    // The window-arranging commands (platform codes 0 to 3).
+    void arrange(int code);
+    void MDIForm_Resize();
+
+    // Twips <-> pixels with the screen's logical resolution.
+    int twipsToPixelsX(double twips) const;
+    int twipsToPixelsY(double twips) const;
+    double pixelsToTwipsX(int pixels) const;
+    double pixelsToTwipsY(int pixels) const;
+
+    frmOptions *showOptions();
+    void showAbout();
+    void openWebPage(const QString &itemName);
+
+    static QString siteBase() { return QStringLiteral("https://talvik.invalid"); }
+    QString aboutText() const;
+
+    // The Exit command; false when the user cancelled somewhere on the way.
+    bool exitProgram();
+    // Routes a toolbar click by the button's key.
+    void toolbarButtonClick(const QString &key);
+
+signals:
+    // The exit sequence has stored its settings: the program ends now.
+    void exitFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void createPanes();
+    void createSubsystems();
+    void connectCommands();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QKeySequence &shortcut = QKeySequence());
+    void addSeparator(QMenu *menu, const QString &name);
+    void restorePlacement();
+    void fillRecentProjects();
+    void handleCommandLine(const QString &commandLine);
+    void rebuildWindowMenu();
+    bool runExitSequence();
+    void storeExitSettings();
+
+    TlvFuncs &m_tlv;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QComboBox *m_openFiles = nullptr;
+    QDockWidget *m_projectPane = nullptr;
+    QListWidget *m_projectFiles = nullptr;
+    QDockWidget *m_immediatePane = nullptr;
+    QTabWidget *m_bottomTabs = nullptr;
+    QListWidget *m_immediate = nullptr;
+    QListView *m_fif[2] = {nullptr, nullptr};
+    QMenu *m_projectPopup = nullptr;
+    QMenu *m_bottomPopup = nullptr;
+    QTimer *m_timer1 = nullptr;
+    QList<QAction *> m_windowListActions;
+    frmOptions *m_options = nullptr;
+    bool m_exitConfirmed = false;
+    bool m_inExit = false;
+};

@@ -1,0 +1,190 @@
+#include "app/frmOptions.h"
+
+#include "app/TlvFuncs.h"
+#include "core/PathStyle.h"
+#include "platform/Prompter.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmOptions::frmOptions(TlvFuncs &tlv, QWidget *parent)
+    : QDialog(parent)
+    , m_tlv(tlv)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    buildControls();
+    loadFromSettings();
+}
+
+QString frmOptions::defaultQuakeFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\quake");
+#else
+    return QDir::homePath() + QStringLiteral("/quake");
+#endif
+}
+
+QString frmOptions::defaultEngine()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("winquake.exe");
+#else
+    return QStringLiteral("quakespasm");
+#endif
+}
+
+void frmOptions::buildControls()
+{
+    auto *frame2 = new QGroupBox(QStringLiteral("Program Options"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    StartMax = new QCheckBox(QStringLiteral("Start new windows Maximized"), frame2);
+    StartMax->setObjectName(QStringLiteral("StartMax"));
+    StartMax->setToolTip(QStringLiteral("All new windows start maximized"));
+    nShowSplash = new QCheckBox(QStringLiteral("Show Splash Screen"), frame2);
+    nShowSplash->setObjectName(QStringLiteral("nShowSplash"));
+    nShowSplash->setToolTip(QStringLiteral("Show Splash Screen"));
+
+    qfolder = new QLabel(frame2);
+    qfolder->setObjectName(QStringLiteral("qfolder"));
+    qfolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    qfolder->setMinimumWidth(180);
+    qfolderButton = new QPushButton(QStringLiteral("..."), frame2);
+    qfolderButton->setObjectName(QStringLiteral("qfolderButton"));
+    qfolderButton->setToolTip(QStringLiteral("Choose the Quake folder"));
+#ifdef Q_OS_WIN
+    qfolderButton->hide();
+#endif
+    nparams = new QLineEdit(frame2);
+    nparams->setObjectName(QStringLiteral("nparams"));
+    nparams->setToolTip(QStringLiteral("Always ass these parameters to Execution"));
+    qengine = new QLineEdit(frame2);
+    qengine->setObjectName(QStringLiteral("qengine"));
+    qengine->setToolTip(QStringLiteral("Use this executable to run your projects."));
+    Browse = new QPushButton(QStringLiteral("Browse"), frame2);
+    Browse->setObjectName(QStringLiteral("Browse"));
+    Browse->setAutoDefault(false);
+    qfolderButton->setAutoDefault(false);
+
+    auto *grid = new QGridLayout(frame2);
+    grid->addWidget(StartMax, 0, 0, 1, 3);
+    grid->addWidget(nShowSplash, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Quake Folder"), frame2), 2, 0);
+    grid->addWidget(qfolder, 2, 1);
+    grid->addWidget(qfolderButton, 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Quake Params"), frame2), 3, 0);
+    grid->addWidget(nparams, 3, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Engine"), frame2), 4, 0);
+    grid->addWidget(qengine, 4, 1);
+    grid->addWidget(Browse, 4, 2);
+
+    auto *frame3 = new QGroupBox(QStringLiteral("Compiler Options"), this);
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    frame3->setToolTip(QStringLiteral("Compiler warning level"));
+    auto *warnLayout = new QVBoxLayout(frame3);
+    m_warnGroup = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        warn[i] = new QRadioButton(i == 0 ? QStringLiteral("No Warnings") : QStringLiteral("Warning Level %1").arg(i), frame3);
+        warn[i]->setObjectName(QStringLiteral("warn%1").arg(i));
+        m_warnGroup->addButton(warn[i], i);
+        warnLayout->addWidget(warn[i]);
+    }
+    connect(m_warnGroup, &QButtonGroup::idClicked, this, [this](int id) { nwarning = id; });
+
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel->setObjectName(QStringLiteral("Cancel"));
+    connect(OK, &QPushButton::clicked, this, &frmOptions::accept);
+    connect(Cancel, &QPushButton::clicked, this, &frmOptions::reject);
+    connect(Browse, &QPushButton::clicked, this, &frmOptions::browseEngine);
+    connect(qfolderButton, &QPushButton::clicked, this, &frmOptions::chooseQuakeFolder);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    auto *right = new QVBoxLayout;
+    right->addWidget(frame3);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto *main = new QHBoxLayout(this);
+    main->addWidget(frame2, 1);
+    main->addLayout(right);
+}
+
+void frmOptions::loadFromSettings()
+{
+    nShowSplash->setChecked(m_tlv.ReadSettingInt(QStringLiteral("showsplash"), 1) != 0);
+    nparams->setText(m_tlv.ReadSetting(QStringLiteral("qparms")));
+    // A level outside 0-4 has no button: none is selected and OK keeps it.
+    nwarning = m_tlv.WarningLevel;
+    m_warnGroup->setExclusive(false);
+    for (QRadioButton *button : warn)
+        button->setChecked(false);
+    m_warnGroup->setExclusive(true);
+    if (nwarning >= 0 && nwarning <= 4)
+        warn[nwarning]->setChecked(true);
+    StartMax->setChecked(m_tlv.ReadSettingInt(QStringLiteral("StartMax"), 0) != 0);
+    qfolder->setText(m_tlv.ReadSetting(QStringLiteral("quakefolder"), defaultQuakeFolder()));
+    qengine->setText(m_tlv.ReadSetting(QStringLiteral("quakeengine"), defaultEngine()));
+}
+
+void frmOptions::browseEngine()
+{
+    const PathStyle style = PathStyle::native();
+#ifdef Q_OS_WIN
+    const QString chosen = m_tlv.prompter().openFile(QStringLiteral("Open"), QStringLiteral("Executable Files (*.exe)|*.exe"),
+                                                     qfolder->text() + QStringLiteral("\\*.exe"));
+#else
+    const QString chosen = m_tlv.prompter().openFile(QStringLiteral("Open"), QStringLiteral("Executable Files|*"),
+                                                     qfolder->text());
+#endif
+    if (chosen.isEmpty())
+        return;
+    const QString folder = style.folder(chosen);
+    const QString name = QFileInfo(chosen).fileName();
+#ifdef Q_OS_WIN
+    qengine->setText(name);
+    qfolder->setText(folder);
+#else
+    // Engines live apart from the game data here: the Quake folder stays
+    // as chosen, and an engine outside it keeps its full path.
+    const QString quakeFolder = QDir::cleanPath(qfolder->text());
+    qengine->setText(QDir::cleanPath(folder) == quakeFolder ? name : chosen);
+#endif
+}
+
+void frmOptions::chooseQuakeFolder()
+{
+    const QString chosen = m_tlv.prompter().chooseFolder(QStringLiteral("Quake Folder"), qfolder->text());
+    if (!chosen.isEmpty())
+        qfolder->setText(QDir::cleanPath(chosen));
+}
+
+void frmOptions::accept()
+{
+    m_tlv.WriteSetting(QStringLiteral("showsplash"), nShowSplash->isChecked() ? 1 : 0);
+    m_tlv.WriteSetting(QStringLiteral("qparms"), nparams->text());
+    m_tlv.WriteSetting(QStringLiteral("startmax"), StartMax->isChecked() ? 1 : 0);
+    m_tlv.WriteSetting(QStringLiteral("quakeengine"), qengine->text());
+    m_tlv.WriteSetting(QStringLiteral("quakefolder"), qfolder->text());
+    m_tlv.WarningLevel = nwarning;
+    QDialog::accept();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TlvFuncs;
+
+// Tools > Options: the program's preferences. Modeless; loads afresh from the
+// settings each time it is opened, writes only on OK.
+class frmOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmOptions(TlvFuncs &tlv, QWidget *parent = nullptr);
+
+    int nwarning = 0;
+
+    QCheckBox *StartMax = nullptr;
+    QCheckBox *nShowSplash = nullptr;
+    QLabel *qfolder = nullptr;
+    QPushButton *qfolderButton = nullptr;
+    QLineEdit *nparams = nullptr;
+    QLineEdit *qengine = nullptr;
+    QPushButton *Browse = nullptr;
+    QRadioButton *warn[5] = {};
+    QPushButton *OK = nullptr;
+    QPushButton *Cancel = nullptr;
+
+    void loadFromSettings();
+    void browseEngine();
+    void chooseQuakeFolder();
+    void accept() override;
+
+    static QString defaultQuakeFolder();
+    static QString defaultEngine();
+
+private:
+    void buildControls();
+
+    TlvFuncs &m_tlv;
+    QButtonGroup *m_warnGroup = nullptr;
+};

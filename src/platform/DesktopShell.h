@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+class DesktopShell : public Shell
+{
+public:
+    void OpenUrl(const QString &address) override;
+    bool RunProgram(const QString &folder, const QString &program, const QStringList &arguments) override;
+};

@@ -1,0 +1,34 @@
+#include "platform/IniSettingsStore.h"
+
+IniSettingsStore::IniSettingsStore()
+    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talvik"), QStringLiteral("Talvik"))
+{
+}
+
+IniSettingsStore::IniSettingsStore(const QString &iniPath)
+    : m_settings(iniPath, QSettings::IniFormat)
+{
+}
+
+QString IniSettingsStore::fold(const QString &section, const QString &key)
+{
+    return section.toLower() + QLatin1Char('/') + key.toLower();
+}
+
+QString IniSettingsStore::read(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const QVariant value = m_settings.value(fold(section, key));
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+// QSettings keeps the values in memory and writes the file itself; when the
+// file cannot be written the values stay readable for the rest of the run.
+void IniSettingsStore::write(const QString &section, const QString &key, const QString &value)
+{
+    m_settings.setValue(fold(section, key), value);
+}
+
+void IniSettingsStore::remove(const QString &section, const QString &key)
+{
+    m_settings.remove(fold(section, key));
+}

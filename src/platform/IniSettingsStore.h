@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/SettingsStore.h"
+
+#include <QSettings>
+
+// The settings file of the running user, $XDG_CONFIG_HOME/Talvik/Talvik.ini,
+// or any INI file a test names. Names are folded to lower case before they
+// reach QSettings, whose INI keys would otherwise compare with case.
+class IniSettingsStore : public SettingsStore
+{
+public:
+    IniSettingsStore();                              // the user's own file
+    explicit IniSettingsStore(const QString &iniPath); // a file of the caller's choice
+
+    QString read(const QString &section, const QString &key,
+                 const QString &defaultValue = QString()) const override;
+    void write(const QString &section, const QString &key, const QString &value) override;
+    void remove(const QString &section, const QString &key) override;
+    using SettingsStore::write;
+
+    QString fileName() const { return m_settings.fileName(); }
+    void sync() { m_settings.sync(); }
+
+private:
+    static QString fold(const QString &section, const QString &key);
+    mutable QSettings m_settings;
+};

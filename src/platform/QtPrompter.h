@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+class QWidget;
+
+class QtPrompter : public Prompter
+{
+public:
+    explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    Answer message(const QString &text, Buttons buttons, const QString &title) override;
+    QString input(const QString &prompt, const QString &title, const QString &answer) override;
+    QString openFile(const QString &title, const QString &filter, const QString &initialFile) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &initialFile) override;
+    QString chooseFolder(const QString &title, const QString &initialFolder) override;
+    bool print(QPrinter &printer, bool hasSelection) override;
+
+private:
+    QWidget *m_parent;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starting things outside the program: web pages and external programs.
+// Never through a command interpreter: arguments go over as a list.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // Opens an address or document with the desktop's default handler; no result.
+    virtual void OpenUrl(const QString &address) = 0;
+    // Starts program in folder with the arguments, without waiting. False
+    // when the program could not be started at all.
+    virtual bool RunProgram(const QString &folder, const QString &program, const QStringList &arguments) = 0;
+
+    // A command line the user typed, split the way a shell would split it,
+    // since handing it on as separate arguments is its job.
+    static QStringList splitUserArguments(const QString &typed);
+};

@@ -1,0 +1,110 @@
+#include "core/MemorySettingsStore.h"
+#include "platform/IniSettingsStore.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class tst_SettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesFoldCase_data();
+    void namesFoldCase();
+    void defaultsWhenMissing();
+    void numbers_data();
+    void numbers();
+    void iniFileRoundTrip();
+    void unwritableFileKeepsValues();
+};
+
+void tst_SettingsStore::namesFoldCase_data()
+{
+    QTest::addColumn<bool>("ini");
+    QTest::newRow("memory") << false;
+    QTest::newRow("ini") << true;
+}
+
+void tst_SettingsStore::namesFoldCase()
+{
+    QFETCH(bool, ini);
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> store;
+    if (ini)
+        store = std::make_unique<IniSettingsStore>(dir.filePath(QStringLiteral("Talvik.ini")));
+    else
+        store = std::make_unique<MemorySettingsStore>();
+
+    store->write(QStringLiteral("settings"), QStringLiteral("startmax"), QStringLiteral("1"));
+    QCOMPARE(store->read(QStringLiteral("Settings"), QStringLiteral("StartMax"), QStringLiteral("0")), QStringLiteral("1"));
+    store->write(QStringLiteral("SETTINGS"), QStringLiteral("STARTMAX"), QStringLiteral("0"));
+    QCOMPARE(store->read(QStringLiteral("settings"), QStringLiteral("startmax")), QStringLiteral("0"));
+    QCOMPARE(store->readFlag(QStringLiteral("Settings"), QStringLiteral("StartMax"), true), false);
+    store->remove(QStringLiteral("Settings"), QStringLiteral("startMAX"));
+    QCOMPARE(store->read(QStringLiteral("settings"), QStringLiteral("startmax"), QStringLiteral("gone")), QStringLiteral("gone"));
+}
+
+void tst_SettingsStore::defaultsWhenMissing()
+{
+    MemorySettingsStore store;
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("quakefolder")), QString());
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("showblank"), QStringLiteral("hugh")), QStringLiteral("hugh"));
+    QCOMPARE(store.readInt(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 2), 2);
+    QCOMPARE(store.readSingle(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000), 1000.0);
+}
+
+void tst_SettingsStore::numbers_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("plain") << QStringLiteral("3") << 3;
+    QTest::newRow("negative") << QStringLiteral("-1") << -1;
+    QTest::newRow("blanks") << QStringLiteral(" 4 ") << 4;
+    QTest::newRow("fraction rounds") << QStringLiteral("1440.6") << 1441;
+    QTest::newRow("text gives default") << QStringLiteral("lots") << 7;
+    QTest::newRow("empty gives default") << QString() << 7;
+    QTest::newRow("number then text") << QStringLiteral("2abc") << 7;
+    QTest::newRow("overflow gives default") << QStringLiteral("1e30") << 7;
+    QTest::newRow("nan gives default") << QStringLiteral("nan") << 7;
+}
+
+void tst_SettingsStore::numbers()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    MemorySettingsStore store;
+    store.write(QStringLiteral("Settings"), QStringLiteral("n"), stored);
+    QCOMPARE(store.readInt(QStringLiteral("Settings"), QStringLiteral("n"), 7), expected);
+}
+
+void tst_SettingsStore::iniFileRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Talvik.ini"));
+    {
+        IniSettingsStore store(path);
+        store.write(QStringLiteral("MRUList"), QStringLiteral("1"), QStringLiteral("/home/me/mod files/world.qc"));
+        store.write(QStringLiteral("Settings"), QStringLiteral("qparms"), QStringLiteral("-width 640 +map e1m1; quit"));
+        store.write(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000);
+    }
+    IniSettingsStore again(path);
+    QCOMPARE(again.read(QStringLiteral("mrulist"), QStringLiteral("1")), QStringLiteral("/home/me/mod files/world.qc"));
+    QCOMPARE(again.read(QStringLiteral("settings"), QStringLiteral("QPARMS")), QStringLiteral("-width 640 +map e1m1; quit"));
+    QCOMPARE(again.read(QStringLiteral("Settings"), QStringLiteral("mainleft")), QStringLiteral("1000"));
+}
+
+void tst_SettingsStore::unwritableFileKeepsValues()
+{
+    QTemporaryDir dir;
+    // A folder where the file should be: the file can never be written.
+    const QString path = dir.filePath(QStringLiteral("Talvik.ini"));
+    QVERIFY(QDir().mkpath(path));
+    IniSettingsStore store(path);
+    store.write(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 3);
+    store.sync();
+    QCOMPARE(store.readInt(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 2), 3);
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsStore)
+#include "tst_settingsstore.moc"

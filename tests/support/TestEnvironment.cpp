@@ -1,0 +1,50 @@
+#include "support/TestEnvironment.h"
+
+#include "app/frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+TestEnvironment::TestEnvironment()
+{
+    // Nothing a test runs may touch the user's own XDG folders.
+    QStandardPaths::setTestModeEnabled(true);
+    tlv = std::make_unique<TlvFuncs>(settings, prompter, shell);
+    tlv->setProgramFolder(QStringLiteral(TALVIK_TEST_PROGRAM_DIR));
+    tlv->setCompileFolder(dir.filePath(QStringLiteral("state/compile/w/w/w")));
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    mainWindow.reset();
+}
+
+frmMain *TestEnvironment::createMainWindow()
+{
+    mainWindow = std::make_unique<frmMain>(*tlv);
+    return mainWindow.get();
+}
+
+frmMain *TestEnvironment::loadMainWindow(const QString &commandLine)
+{
+    createMainWindow()->load(commandLine);
+    return mainWindow.get();
+}
+
+QString TestEnvironment::writeFile(const QString &relative, const QByteArray &content) const
+{
+    const QString full = dir.filePath(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return full;
+}
+
+QByteArray TestEnvironment::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/TlvFuncs.h"
+#include "core/MemorySettingsStore.h"
+#include "platform/RecordingShell.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class frmMain;
+
+// What a test needs to run the program's logic without the user's settings,
+// dialogs or desktop: a memory store, a scripted prompter, a recording shell,
+// a temporary folder, and the shared state over them.
+struct TestEnvironment
+{
+    TestEnvironment();
+    ~TestEnvironment();
+
+    // A main window over this environment, load sequence not run.
+    frmMain *createMainWindow();
+    // Same, with the load sequence run on commandLine.
+    frmMain *loadMainWindow(const QString &commandLine = QString());
+
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    // Writes bytes to a file below the temporary folder, making folders.
+    QString writeFile(const QString &relative, const QByteArray &content) const;
+    static QByteArray readFile(const QString &path);
+
+    QTemporaryDir dir;
+    MemorySettingsStore settings;
+    ScriptedPrompter prompter;
+    RecordingShell shell;
+    std::unique_ptr<TlvFuncs> tlv;
+    std::unique_ptr<frmMain> mainWindow;
+};
