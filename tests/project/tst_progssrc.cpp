@@ -111,7 +111,7 @@ void tst_ProgsSrc::roundTrip_data()
         << crlf({header.toLatin1(), "../progs.dat", "", "// progs.dat comes from defs.qc"});
     QTest::newRow("first entry looks like the header")
         << crlf({"//Project generated: main.qc", "../progs.dat", "", "a.qc"})
-        << crlf({"//Project generated: main.qc", "../progs.dat", "", "a.qc"});
+        << crlf({"../progs.dat", "", "//Project generated: main.qc", "a.qc"});
     QTest::newRow("empty file")
         << QByteArray() << crlf({header.toLatin1(), "../progs.dat", ""});
     QTest::newRow("high bytes")
