@@ -39,6 +39,7 @@ private slots:
     void missingCodeBaseMakesNothing();
     void noQuakeFolder();
     void unwritableQuakeFolder();
+    void gameFolderNameTakenByAFile();
 
 private:
     NewProject::Request request(const QString &name) const;
@@ -187,6 +188,15 @@ void tst_NewProject::unwritableQuakeFolder()
     QFile::setPermissions(quake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(outcome.result, NewProject::Result::WriteFailed);
     QCOMPARE(outcome.projectFile, QString());
+}
+
+void tst_NewProject::gameFolderNameTakenByAFile()
+{
+    writeFile(m_dir->filePath(QStringLiteral("quake/mymod")), "a file");
+    const NewProject::Outcome outcome = NewProject::create(request(QStringLiteral("mymod")));
+    QCOMPARE(outcome.result, NewProject::Result::WriteFailed);
+    QCOMPARE(outcome.problemPath, m_dir->filePath(QStringLiteral("quake/mymod/src")));
+    QCOMPARE(readFile(m_dir->filePath(QStringLiteral("quake/mymod"))), QByteArray("a file"));
 }
 
 QTEST_GUILESS_MAIN(tst_NewProject)
