@@ -110,7 +110,7 @@ QImage AppIcons::splashImage()
 QIcon AppIcons::programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
+    for (int size : {16, 32, 64})
         icon.addPixmap(QPixmap::fromImage(programImage(size)));
     return icon;
 }

@@ -8,6 +8,9 @@
 class AppIcons
 {
 public:
+    // Raised whenever a drawing changes, so installed copies are redrawn.
+    static constexpr int revision = 1;
+
     static QImage programImage(int size);
     static QImage compileImage(int size);
     static QImage executeImage(int size);

@@ -75,8 +75,10 @@ QString FileTypeRegistration::desktopFileText() const
                           "Icon=talvik\n"
                           "Terminal=false\n"
                           "Categories=Development;IDE;\n"
-                          "MimeType=%2;%3;%4;\n")
-        .arg(quoteExecArgument(m_executable), quakecType, projectType, srcType);
+                          "MimeType=%2;%3;%4;\n"
+                          "X-Talvik-IconRevision=%5\n")
+        .arg(quoteExecArgument(m_executable), quakecType, projectType, srcType)
+        .arg(AppIcons::revision);
 }
 
 QString FileTypeRegistration::mimePackageText()
@@ -154,14 +156,19 @@ bool FileTypeRegistration::writeIfChanged(const QString &path, const QByteArray 
     return file.commit();
 }
 
-void FileTypeRegistration::writeIcons()
+void FileTypeRegistration::writeIcons(bool drawingChanged)
 {
     for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QString path = QStringLiteral("%1/icons/hicolor/%2x%2/apps/talvik.png").arg(m_dataHome).arg(size);
+        // Rendering and encoding the pictures costs more than the rest of
+        // start-up: redo it only for a new drawing or a missing file.
+        if (!drawingChanged && QFileInfo::exists(path))
+            continue;
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         AppIcons::programImage(size).save(&buffer, "PNG");
-        writeIfChanged(QStringLiteral("%1/icons/hicolor/%2x%2/apps/talvik.png").arg(m_dataHome).arg(size), png);
+        writeIfChanged(path, png);
     }
 }
 
@@ -179,8 +186,9 @@ void FileTypeRegistration::RegisterFileType(const QString &extension)
     const QStringList types = mimeTypesFor(extension);
     if (types.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty())
         return;
-    writeIfChanged(m_dataHome + QStringLiteral("/applications/") + desktopFileName(), desktopFileText().toUtf8());
-    writeIcons();
+    const bool desktopFileChanged =
+        writeIfChanged(m_dataHome + QStringLiteral("/applications/") + desktopFileName(), desktopFileText().toUtf8());
+    writeIcons(desktopFileChanged);
     if (writeIfChanged(m_dataHome + QStringLiteral("/mime/packages/talvik.xml"), mimePackageText().toUtf8()))
         refreshMimeCache();
 

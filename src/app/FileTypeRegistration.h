@@ -32,7 +32,7 @@ public:
 
 private:
     static bool writeIfChanged(const QString &path, const QByteArray &content);
-    void writeIcons();
+    void writeIcons(bool drawingChanged);
     void refreshMimeCache();
 
     QString m_dataHome;

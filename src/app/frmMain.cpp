@@ -363,6 +363,8 @@ void frmMain::restorePlacement()
     }
     move(wanted.topLeft());
     resize(wanted.size());
+    m_loadedPixels = {wanted.x(), wanted.y(), wanted.width(), wanted.height()};
+    m_loadedTwips = {left, top, width, height};
 
     switch (state) {
     case 1:
@@ -624,8 +626,13 @@ void frmMain::storeExitSettings()
     m_tlv.WriteSetting(QStringLiteral("windowstate"), state);
     if (state == 1)
         return;
-    m_tlv.WriteSetting(QStringLiteral("MainLeft"), QString::number(pixelsToTwipsX(x())));
-    m_tlv.WriteSetting(QStringLiteral("MainTop"), QString::number(pixelsToTwipsY(y())));
-    m_tlv.WriteSetting(QStringLiteral("MainWidth"), QString::number(pixelsToTwipsX(width())));
-    m_tlv.WriteSetting(QStringLiteral("MainHeight"), QString::number(pixelsToTwipsY(height())));
+    const int pixels[4] = {x(), y(), width(), height()};
+    const double twips[4] = {pixelsToTwipsX(x()), pixelsToTwipsY(y()), pixelsToTwipsX(width()), pixelsToTwipsY(height())};
+    static const char *const keys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    for (int i = 0; i < 4; ++i) {
+        // A window that did not move keeps its stored twips exactly, rather
+        // than drifting by a pixel's rounding at every exit.
+        const double value = pixels[i] == m_loadedPixels[i] ? m_loadedTwips[i] : twips[i];
+        m_tlv.WriteSetting(QLatin1String(keys[i]), QString::number(value));
+    }
 }

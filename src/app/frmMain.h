@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <array>
+
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -121,6 +123,7 @@ private:
     QTimer *m_timer1 = nullptr;
     QList<QAction *> m_windowListActions;
     frmOptions *m_options = nullptr;
-    bool m_exitConfirmed = false;
+    std::array<int, 4> m_loadedPixels = {-1, -1, -1, -1};
+    std::array<double, 4> m_loadedTwips = {0, 0, 0, 0};
     bool m_inExit = false;
 };
