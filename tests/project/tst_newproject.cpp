@@ -39,6 +39,7 @@ private slots:
     void missingCodeBaseMakesNothing();
     void noQuakeFolder();
     void unwritableQuakeFolder();
+    void gameFolderNameTakenByAFile();
 
 private:
     NewProject::Request request(const QString &name) const;
@@ -172,6 +173,9 @@ void tst_NewProject::noQuakeFolder()
     NewProject::Request r = request(QStringLiteral("mymod"));
     r.quakeFolder.clear();
     QCOMPARE(NewProject::create(r).result, NewProject::Result::NoQuakeFolder);
+    r.quakeFolder = m_dir->filePath(QStringLiteral("not mounted/quake"));
+    QCOMPARE(NewProject::create(r).result, NewProject::Result::NoQuakeFolder);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("not mounted"))));
 }
 
 void tst_NewProject::unwritableQuakeFolder()
@@ -187,6 +191,15 @@ void tst_NewProject::unwritableQuakeFolder()
     QFile::setPermissions(quake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(outcome.result, NewProject::Result::WriteFailed);
     QCOMPARE(outcome.projectFile, QString());
+}
+
+void tst_NewProject::gameFolderNameTakenByAFile()
+{
+    writeFile(m_dir->filePath(QStringLiteral("quake/mymod")), "a file");
+    const NewProject::Outcome outcome = NewProject::create(request(QStringLiteral("mymod")));
+    QCOMPARE(outcome.result, NewProject::Result::WriteFailed);
+    QCOMPARE(outcome.problemPath, m_dir->filePath(QStringLiteral("quake/mymod/src")));
+    QCOMPARE(readFile(m_dir->filePath(QStringLiteral("quake/mymod"))), QByteArray("a file"));
 }
 
 QTEST_GUILESS_MAIN(tst_NewProject)
