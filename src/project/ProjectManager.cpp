@@ -2,21 +2,127 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/PathStyle.h"
+#include "core/ProgsSrc.h"
+#include "core/ProjectPaths.h"
+#include "core/RecentProjects.h"
+#include "documents/DocumentManager.h"
+#include "platform/Prompter.h"
+#include "project/ProjectPane.h"
+#include "project/frmNewDialog.h"
+#include "project/frmNewProject.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QSaveFile>
+
+namespace {
+const QString projectFilter = QStringLiteral("QuakeC Makefile (Progs.src)|progs.src");
+
+bool readWholeFile(const QString &path, QByteArray *bytes)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// Dialogs on Windows hand back "/"; the path algorithms expect the native form.
+QString nativePath(const QString &path)
+{
+    const PathStyle style = PathStyle::native();
+    return style.isWindows() ? style.toNative(path) : path;
+}
+} // namespace
 
 ProjectManager::ProjectManager(TlvFuncs &tlv, frmMain &mainWindow)
     : QObject(&mainWindow)
     , m_tlv(tlv)
     , m_main(mainWindow)
+    , m_pane(new ProjectPane(tlv, mainWindow, this))
 {
+    connectCommands();
 }
 
-bool ProjectManager::LoadProject(const QString &)
+void ProjectManager::connectCommands()
 {
-    return false;
+    auto on = [this](const char *name, void (ProjectManager::*slot)()) {
+        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuProjectNew", &ProjectManager::ShowNewProjectWizard);
+    on("mnuProjectOpen", &ProjectManager::openProject);
+    on("mnuProjectClose", &ProjectManager::closeProjectCommand);
+    on("mnuProjectSave", &ProjectManager::saveProjectCommand);
+    on("mnuProjectSaveAs", &ProjectManager::saveAsProject);
+}
+
+const ProjectList &ProjectManager::projectList() const
+{
+    return m_pane->list();
+}
+
+QString ProjectManager::quakeFolder() const
+{
+    return m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString());
+}
+
+bool ProjectManager::LoadProject(const QString &givenPath)
+{
+    ClearProject();
+    m_tlv.ProjectChanged = false;
+    const QString path = nativePath(givenPath);
+    const ProjectLocation location = ProjectPaths::locate(path, quakeFolder(), PathStyle::native());
+    QByteArray bytes;
+    if (!location.ok || !readWholeFile(path, &bytes)) {
+        m_tlv.prompter().message(QStringLiteral("Error loading project!"));
+        return false;
+    }
+    m_tlv.ProjectFile = path;
+    m_tlv.ProjectFolder = location.folder;
+    m_tlv.ProjectInQuakeFolder = location.inQuakeFolder;
+    if (location.inQuakeFolder)
+        m_tlv.ProjectGameDir = location.gameDir;
+
+    const ProjectList list = ProgsSrc::read(bytes, m_tlv.ProjectHeaderLine);
+    m_tlv.ProjectOutput = list.output;
+    m_main.setProjectControlsVisible(true);
+    m_pane->show(list);
+    RecentProjects::AddRecentProject(m_tlv.settings(), path);
+    return true;
+}
+
+bool ProjectManager::writeProjectFile(const QString &path) const
+{
+    ProjectList list = m_pane->list();
+    list.output = m_tlv.ProjectOutput;
+    const QFileInfo info(path);
+    QSaveFile file(info.isSymLink() ? info.symLinkTarget() : path);
+    // A read-only folder may still hold a writable project file.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(ProgsSrc::write(list, m_tlv.ProjectHeaderLine));
+    return file.commit();
+}
+
+void ProjectManager::reportWriteProblem(const QString &path) const
+{
+    m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + path + QLatin1Char('.'));
 }
 
 bool ProjectManager::SaveProject()
 {
+    if (!isOpen())
+        return false;
+    if (writeProjectFile(m_tlv.ProjectFile))
+        return true;
+    reportWriteProblem(m_tlv.ProjectFile);
     return false;
 }
 
@@ -25,11 +131,35 @@ void ProjectManager::ClearProject()
     m_tlv.ProjectFile.clear();
     m_tlv.ProjectFolder.clear();
     m_tlv.ProjectOutput.clear();
+    m_pane->clear();
     m_main.setProjectControlsVisible(false);
 }
 
 void ProjectManager::CloseProject()
 {
+    if (!isOpen())
+        return;
+    if (!m_main.mdiArea()->subWindowList().isEmpty()) {
+        const Prompter::Answer answer = m_tlv.prompter().message(QStringLiteral("Close all active document windows?"),
+                                                                 Prompter::Buttons::YesNoCancel);
+        if (answer == Prompter::Answer::Cancel) {
+            m_tlv.CancelClose = true;
+            return;
+        }
+        // A Cancel inside Close All ends only Close All; the project still closes.
+        if (answer == Prompter::Answer::Yes && !m_tlv.documents->closeAllDocuments())
+            m_tlv.CancelClose = false;
+    }
+    if (m_tlv.ProjectChanged) {
+        const Prompter::Answer answer =
+            m_tlv.prompter().message(QStringLiteral("Save Project?"), Prompter::Buttons::YesNoCancel);
+        // A project that could not be saved stays open, as after a Cancel.
+        if (answer == Prompter::Answer::Cancel || (answer == Prompter::Answer::Yes && !SaveProject())) {
+            m_tlv.CancelClose = true;
+            return;
+        }
+    }
+    ClearProject();
 }
 
 bool ProjectManager::isOpen() const
@@ -42,6 +172,73 @@ void ProjectManager::openRecentProject(const QString &path)
     LoadProject(path);
 }
 
+void ProjectManager::openProject()
+{
+    const QString path = m_tlv.prompter().openFile(QStringLiteral("Open"), projectFilter);
+    if (path.isEmpty())
+        return;
+    LoadProject(path);
+    m_main.MDIForm_Resize();
+}
+
+void ProjectManager::saveProjectCommand()
+{
+    SaveProject();
+}
+
+void ProjectManager::saveAsProject()
+{
+    if (!isOpen())
+        return;
+    const QString chosen = m_tlv.prompter().saveFile(QStringLiteral("Save"), projectFilter);
+    if (chosen.isEmpty())
+        return;
+    const QString path = nativePath(chosen);
+    // Written before anything changes, so a failure leaves the old project as it was.
+    if (!ProjectPaths::locate(path, quakeFolder(), PathStyle::native()).ok || !writeProjectFile(path)) {
+        reportWriteProblem(path);
+        return;
+    }
+    LoadProject(path);
+}
+
+void ProjectManager::closeProjectCommand()
+{
+    CloseProject();
+    // No close sequence waits for this Cancel; left set it would stop the next one.
+    m_tlv.CancelClose = false;
+}
+
+void ProjectManager::FillListFromText(const QString &text, QListWidget *list, int delimiter)
+{
+    Q_UNUSED(delimiter);
+    list->clear();
+    list->addItems(ProgsSrc::FillListFromText(text));
+}
+
+frmNewDialog *ProjectManager::newDialog() const
+{
+    return m_newDialog.data();
+}
+
+frmNewProject *ProjectManager::wizard() const
+{
+    return m_wizard.data();
+}
+
 void ProjectManager::showNewDialog()
 {
+    if (!m_newDialog || !m_newDialog->isVisible())
+        m_newDialog = new frmNewDialog(m_tlv, m_main);
+    m_newDialog->show();
+    m_newDialog->raise();
+}
+
+void ProjectManager::ShowNewProjectWizard()
+{
+    if (!m_wizard || !m_wizard->isVisible())
+        m_wizard = new frmNewProject(m_tlv, m_main);
+    m_wizard->show();
+    m_wizard->raise();
+    m_wizard->activateWindow();
 }

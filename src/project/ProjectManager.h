@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class QListWidget;
 class TlvFuncs;
 class frmMain;
+class frmNewDialog;
+class frmNewProject;
+class ProjectPane;
+class ProjectList;
 
 // The open project: progs.src read into the project pane, its folders, and
 // the Project menu's commands.
@@ -14,7 +20,11 @@ class ProjectManager : public QObject
 public:
     ProjectManager(TlvFuncs &tlv, frmMain &mainWindow);
 
+    // Replaces the open project without asking; false (after telling the
+    // user) when the file could not be read, and then no project is open.
     bool LoadProject(const QString &path);
+    // False, after telling the user, when the file could not be written;
+    // the project then stays open and unchanged.
     bool SaveProject();
     // No project: empty list, panes hidden, Build and the toolbar disabled.
     void ClearProject();
@@ -24,11 +34,36 @@ public:
 
     // The start-up dialog, shown by the start procedure.
     void showNewDialog();
+    void ShowNewProjectWizard();
+    frmNewDialog *newDialog() const;
+    frmNewProject *wizard() const;
 
     // A click on an item of the "Recent Projects..." submenu.
     void openRecentProject(const QString &path);
 
+    // The menu commands.
+    void openProject();
+    void saveProjectCommand();
+    void saveAsProject();
+    // Close Project from the menu: a Cancel stays with this command.
+    void closeProjectCommand();
+
+    ProjectPane *pane() const { return m_pane; }
+    const ProjectList &projectList() const;
+
+    // Replaces the items of list by the lines of text (split at LF, CR
+    // removed); the only delimiter used is LF (10).
+    static void FillListFromText(const QString &text, QListWidget *list, int delimiter = 10);
+
 private:
+    void connectCommands();
+    QString quakeFolder() const;
+    bool writeProjectFile(const QString &path) const;
+    void reportWriteProblem(const QString &path) const;
+
     TlvFuncs &m_tlv;
     frmMain &m_main;
+    ProjectPane *m_pane = nullptr;
+    QPointer<frmNewDialog> m_newDialog;
+    QPointer<frmNewProject> m_wizard;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/ProjectList.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The progs.src format: the pane shows only the lines that name a ".qc"
+// file, but every other line of the file is kept where it was, so that
+// loading and saving (which every compile does) never loses what the user
+// wrote there.
+class ProgsSrc
+{
+public:
+    // The output line used when a file names none. An empty one would make
+    // the compiler take the first source as its output and overwrite it.
+    static QString defaultOutput() { return QStringLiteral("../progs.dat"); }
+
+    // headerLine is the line this program writes at the top; an old one of
+    // any version is recognised by its first 15 characters.
+    static ProjectList read(const QByteArray &bytes, const QString &headerLine);
+    static QByteArray write(const ProjectList &list, const QString &headerLine);
+
+    // Lines ended by CR LF, LF or a lone CR; a last line without a break
+    // is a line too.
+    static QStringList splitLines(const QString &text);
+    // The lines of a text split at LF with every CR removed, and a last line
+    // without LF as an item of its own.
+    static QStringList FillListFromText(const QString &text);
+
+private:
+    static QString headerPrefix(const QString &headerLine) { return headerLine.left(15); }
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/ProjectEntry.h"
+
+#include <QList>
+#include <QStringList>
+
+// The entries of the open project in compile order, the selection of the
+// pane, and the lines of the file that belong to no entry. The moves return
+// whether two entries were exchanged, which is what marks a project changed.
+class ProjectList
+{
+public:
+    QList<ProjectEntry> entries;
+    // Kept lines after the last entry.
+    QStringList trailing;
+    // The output line up to its ".dat", and what followed on that line.
+    QString output;
+    QString outputTail;
+
+    int count() const { return int(entries.size()); }
+    QStringList texts() const;
+    bool anyEntryContains(const QString &text) const;
+
+    int selected() const { return m_selected; }
+    // An index outside the list means no selection.
+    void select(int index);
+
+    void append(const QString &text);
+    // The removed entry's kept lines go to the entry after it, or to the end.
+    void remove(int index);
+
+    // Exchange entry i with the selected one and select i. Nothing without a
+    // selection or with i outside the list.
+    bool SwapProjectEntry(int i);
+    // The selected entry travels to t one place at a time and stays selected.
+    bool MoveProjectEntry(int t);
+    bool moveUp() { return m_selected >= 0 && SwapProjectEntry(m_selected - 1); }
+    bool moveDown() { return m_selected >= 0 && SwapProjectEntry(m_selected + 1); }
+    bool moveTop() { return MoveProjectEntry(0); }
+    bool moveBottom() { return MoveProjectEntry(count() - 1); }
+    // An empty entry in front of the selected one, then selected.
+    bool insertBlankLine();
+
+private:
+    int m_selected = -1;
+};

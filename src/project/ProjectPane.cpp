@@ -1,0 +1,196 @@
+#include "project/ProjectPane.h"
+
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "core/PathStyle.h"
+#include "core/ProjectPaths.h"
+#include "documents/DocumentManager.h"
+#include "platform/Prompter.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
+
+ProjectPane::ProjectPane(TlvFuncs &tlv, frmMain &mainWindow, QObject *parent)
+    : QObject(parent)
+    , m_tlv(tlv)
+    , m_main(mainWindow)
+{
+    connectCommands();
+}
+
+QListWidget *ProjectPane::widget() const
+{
+    return m_main.projectFiles();
+}
+
+void ProjectPane::connectCommands()
+{
+    auto on = [this](const char *name, void (ProjectPane::*slot)()) {
+        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuPFPopupAdd", &ProjectPane::addExistingFile);
+    on("mnuPFPopupAddNew", &ProjectPane::addNewFile);
+    on("mnuPFPopupRemove", &ProjectPane::removeFile);
+    on("mnuPFPopupUp", &ProjectPane::moveUp);
+    on("mnuPFPopupDown", &ProjectPane::moveDown);
+    on("mnuPFPopupTop", &ProjectPane::moveTop);
+    on("mnuPFPopupBottom", &ProjectPane::moveBottom);
+    on("mnuPFPopupWhite", &ProjectPane::insertBlankLine);
+
+    QListWidget *list = widget();
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    connect(list, &QListWidget::itemSelectionChanged, this, &ProjectPane::takeSelectionFromWidget);
+    connect(list, &QListWidget::itemDoubleClicked, this,
+            [this, list](QListWidgetItem *item) { openEntry(list->row(item)); });
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint &pos) { popup(list->viewport()->mapToGlobal(pos)); });
+}
+
+void ProjectPane::show(const ProjectList &list)
+{
+    m_list = list;
+    m_list.select(-1);
+    QListWidget *view = widget();
+    const QSignalBlocker blocker(view);
+    view->clear();
+    view->addItems(m_list.texts());
+}
+
+void ProjectPane::clear()
+{
+    show(ProjectList());
+}
+
+void ProjectPane::popup(const QPoint &globalPos)
+{
+    if (m_tlv.ProjectFile.isEmpty())
+        return;
+    m_main.projectPopup()->popup(globalPos);
+}
+
+void ProjectPane::takeSelectionFromWidget()
+{
+    const QList<QListWidgetItem *> selected = widget()->selectedItems();
+    m_list.select(selected.isEmpty() ? -1 : widget()->row(selected.first()));
+}
+
+void ProjectPane::refresh()
+{
+    QListWidget *view = widget();
+    const QSignalBlocker blocker(view);
+    while (view->count() > m_list.count())
+        delete view->takeItem(view->count() - 1);
+    for (int i = 0; i < m_list.count(); ++i) {
+        const QString &text = m_list.entries.at(i).text;
+        if (i >= view->count())
+            view->addItem(text);
+        else if (view->item(i)->text() != text)
+            view->item(i)->setText(text);
+    }
+    view->clearSelection();
+    view->setCurrentRow(m_list.selected());
+    if (m_list.selected() < 0)
+        view->setCurrentItem(nullptr);
+}
+
+void ProjectPane::afterMove(bool exchanged)
+{
+    if (exchanged)
+        m_tlv.ProjectChanged = true;
+    refresh();
+}
+
+void ProjectPane::openEntry(int index)
+{
+    if (index < 0 || index >= m_list.count())
+        return;
+    const QString name = ProjectPaths::entryFileName(m_list.entries.at(index).text, PathStyle::native());
+    if (!name.isEmpty())
+        m_tlv.documents->OpenDocument(name, 0);
+}
+
+void ProjectPane::addExistingFile()
+{
+    const QString path = m_tlv.prompter().openFile(QStringLiteral("Open"), m_tlv.FileFilter);
+    if (path.isEmpty())
+        return;
+    // A file in the project folder or below it comes back relative to it.
+    m_list.append(ProjectPaths::RelativeToProject(path, m_tlv.ProjectFolder, PathStyle::native()));
+    refresh();
+}
+
+void ProjectPane::addNewFile()
+{
+    const QString name = m_tlv.prompter().input(QStringLiteral("Name of file"));
+    if (name.isEmpty())
+        return;
+    const PathStyle style = PathStyle::native();
+    const QString native = style.toNative(name);
+    const QString file = style.isAbsolute(native) ? native : style.join(m_tlv.ProjectFolder, native);
+    if (QFile::exists(file)) {
+        m_tlv.prompter().message(QStringLiteral("File exists! Use the \"Add Existing File\" option"));
+        return;
+    }
+    QFile created(file);
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly) || created.write("\r\n") != 2 || !created.flush()) {
+        created.remove();
+        m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + file + QLatin1Char('.'));
+        return;
+    }
+    created.close();
+    m_list.append(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style));
+    refresh();
+    m_tlv.documents->OpenDocument(file, 0);
+}
+
+void ProjectPane::removeFile()
+{
+    const int index = m_list.selected();
+    if (index < 0)
+        return;
+    const QString question = QStringLiteral("Remove file \"") + m_list.entries.at(index).text
+                             + QStringLiteral("\" from project?");
+    if (m_tlv.prompter().message(question, Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return;
+    m_list.remove(index);
+    refresh();
+}
+
+void ProjectPane::moveUp()
+{
+    afterMove(m_list.moveUp());
+}
+
+void ProjectPane::moveDown()
+{
+    afterMove(m_list.moveDown());
+}
+
+void ProjectPane::moveTop()
+{
+    afterMove(m_list.moveTop());
+}
+
+void ProjectPane::moveBottom()
+{
+    afterMove(m_list.moveBottom());
+}
+
+void ProjectPane::insertBlankLine()
+{
+    afterMove(m_list.insertBlankLine());
+}
+
+void ProjectPane::SwapProjectEntry(int index)
+{
+    afterMove(m_list.SwapProjectEntry(index));
+}
+
+void ProjectPane::MoveProjectEntry(int target)
+{
+    afterMove(m_list.MoveProjectEntry(target));
+}

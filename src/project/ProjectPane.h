@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ProjectList.h"
+
+#include <QObject>
+#include <QString>
+
+class QListWidget;
+class QPoint;
+class TlvFuncs;
+class frmMain;
+
+// The project pane: the entries of the open project in the list at the
+// left, opened by a double-click and edited through the right-click menu.
+// The list here holds the entries with the lines of the file the pane does
+// not show; the list widget mirrors it.
+class ProjectPane : public QObject
+{
+    Q_OBJECT
+public:
+    ProjectPane(TlvFuncs &tlv, frmMain &mainWindow, QObject *parent);
+
+    const ProjectList &list() const { return m_list; }
+    ProjectList &list() { return m_list; }
+    void show(const ProjectList &list);
+    void clear();
+
+    // The right-click menu, only while a project is open.
+    void popup(const QPoint &globalPos);
+
+    void openEntry(int index);
+    void addExistingFile();
+    void addNewFile();
+    void removeFile();
+    void moveUp();
+    void moveDown();
+    void moveTop();
+    void moveBottom();
+    void insertBlankLine();
+    void SwapProjectEntry(int index);
+    void MoveProjectEntry(int target);
+
+private:
+    QListWidget *widget() const;
+    void connectCommands();
+    void takeSelectionFromWidget();
+    // Brings the widget in line with the list after a command.
+    void refresh();
+    void afterMove(bool exchanged);
+
+    TlvFuncs &m_tlv;
+    frmMain &m_main;
+    ProjectList m_list;
+};

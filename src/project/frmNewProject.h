@@ -1,0 +1,47 @@
+#pragma once
+
+#include "project/ToolDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TlvFuncs;
+class frmMain;
+
+// The new-project wizard: a name, where the code comes from, and the game
+// to build for, on three pages; Finish works on any of them.
+class frmNewProject : public ToolDialog
+{
+    Q_OBJECT
+public:
+    frmNewProject(TlvFuncs &tlv, frmMain &mainWindow);
+
+    QStackedWidget *pages() const { return m_pages; }
+    QLineEdit *projectName() const { return m_name; }
+    QRadioButton *codeFrom(int index) const { return index == 0 ? m_defaultCode : m_emptyCode; }
+    QComboBox *gameType() const { return m_gameType; }
+    QPushButton *back() const { return m_back; }
+    QPushButton *nextStep() const { return m_next; }
+    QPushButton *finish() const { return m_finish; }
+
+    void ChangeTab(int step);
+    void cmdFinish_Click();
+
+private:
+    QWidget *createNamePage();
+    QWidget *createCodePage();
+    QWidget *createGamePage();
+    void updateButtons();
+
+    TlvFuncs &m_tlv;
+    QStackedWidget *m_pages = nullptr;
+    QLineEdit *m_name = nullptr;
+    QRadioButton *m_defaultCode = nullptr;
+    QRadioButton *m_emptyCode = nullptr;
+    QComboBox *m_gameType = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_finish = nullptr;
+};

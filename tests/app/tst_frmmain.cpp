@@ -1,0 +1,379 @@
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "core/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+struct Item
+{
+    const char *name;
+    const char *caption; // nullptr for a separator
+    QKeySequence shortcut;
+};
+
+QList<Item> separatorAware(std::initializer_list<Item> items)
+{
+    return QList<Item>(items);
+}
+} // namespace
+
+class tst_frmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuTable_data();
+    void menuTable();
+    void popupMenusAndPanes();
+    void freshStoreLoad();
+    void recentProjectsSubmenu();
+    void badSettingsDoNotHurt();
+    void offScreenPlacementComesBack();
+    void exitWritesKeys();
+    void exitWhileMinimised();
+    void cancelledExitWritesNothing();
+    void placementSurvivesRestart();
+    void aboutAndWebLinks();
+    void toolbarRoutesByKey();
+    void tiling();
+
+private:
+    static QStringList namesIn(const QMenu *menu, const QSet<QString> &known);
+};
+
+QStringList tst_frmMain::namesIn(const QMenu *menu, const QSet<QString> &known)
+{
+    QStringList names;
+    for (const QAction *a : menu->actions()) {
+        if (known.contains(a->objectName()))
+            names << a->objectName();
+    }
+    return names;
+}
+
+void tst_frmMain::menuTable_data()
+{
+    QTest::addColumn<QString>("menuName");
+    QTest::addColumn<QString>("menuCaption");
+    QTest::addColumn<QList<Item>>("items");
+
+    QTest::newRow("File") << "mnuFile" << "&File"
+                          << separatorAware({{"mnuFileNew", "&New", QKeySequence(QStringLiteral("Ctrl+N"))},
+                                             {"mnuFileOpen", "&Open...", QKeySequence(QStringLiteral("Ctrl+O"))},
+                                             {"mnuFileClose", "&Close", {}},
+                                             {"mnuFileCloseAll", "Close All", {}},
+                                             {"mnuFileSave", "&Save", QKeySequence(QStringLiteral("Ctrl+S"))},
+                                             {"mnuFileSaveAs", "Save &As...", {}},
+                                             {"mnuFileSaveAll", "Save All", {}},
+                                             {"mnuFileBar3", nullptr, {}},
+                                             {"mnuFilePrint", "&Print...", {}},
+                                             {"mnuFileBar0", nullptr, {}},
+                                             {"mnuFileBar1", nullptr, {}},
+                                             {"mnuFileExit", "E&xit", {}}});
+    QTest::newRow("Edit") << "mnuEdit" << "&Edit"
+                          << separatorAware({{"mnuEditUndo", "Undo", {}},
+                                             {"mnuEditRedo", "Redo", {}},
+                                             {"mnueditbar4", nullptr, {}},
+                                             {"mnuEditSelectall", "Select All", QKeySequence(QStringLiteral("Ctrl+A"))},
+                                             {"mnuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X"))},
+                                             {"mnuEditCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C"))},
+                                             {"mnuEditPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V"))},
+                                             {"mnuEditBar0", nullptr, {}},
+                                             {"mnuEditFind", "Find", QKeySequence(QStringLiteral("Ctrl+F"))},
+                                             {"mnuEditFindNext", "Find Next", QKeySequence(QStringLiteral("F3"))},
+                                             {"mnuEditFindFiles", "Find in Files", {}},
+                                             {"mnuEditReplace", "Replace...", {}}});
+    QTest::newRow("Tools") << "mnuTools" << "Tools"
+                           << separatorAware({{"mnuToolsRecMacro", "Record Macro", {}},
+                                              {"mnuToolsPlayMacro", "Play Macro", {}},
+                                              {"mnuToolsOptions", "Options", {}}});
+    QTest::newRow("Project") << "mnuProject" << "&Project"
+                             << separatorAware({{"mnuProjectNew", "New Project Wizard", {}},
+                                                {"mnuProjectOpen", "Open Project", {}},
+                                                {"mnuProjectRecent", "Recent Projects...", {}},
+                                                {"mnuProjectClose", "Close Project", {}},
+                                                {"mnuProjectSave", "Save Project", {}},
+                                                {"mnuProjectSaveAs", "Save As Project", {}}});
+    QTest::newRow("Build") << "mnuBuild" << "Build"
+                           << separatorAware({{"mnuBuildCompile", "Compile", QKeySequence(QStringLiteral("F7"))},
+                                              {"mnuBuildExecute", "Execute", QKeySequence(QStringLiteral("F5"))}});
+    QTest::newRow("Web") << "mnuWeb" << "&Web"
+                         << separatorAware({{"mnuWebUpdates", "Check for updates", {}},
+                                            {"mnuWebomepage", "Talvik Homepage", {}},
+                                            {"mnuWebFenmark", "Talvik Community", {}}});
+    QTest::newRow("Window") << "mnuWindow" << "&Window"
+                            << separatorAware({{"mnuWindowNewWindow", "&New Window", {}},
+                                               {"mnuWindowBar0", nullptr, {}},
+                                               {"mnuWindowCascade", "&Cascade", {}},
+                                               {"mnuWindowTileHorizontal", "Tile &Horizontal", {}},
+                                               {"mnuWindowTileVertical", "Tile &Vertical", {}},
+                                               {"mnuWindowArrangeIcons", "&Arrange Icons", {}}});
+    QTest::newRow("Help") << "mnuHelp" << "&Help"
+                          << separatorAware({{"mnuHelpContents", "&Contents", {}},
+                                             {"mnuHelpSearchForHelpOn", "&Search For Help On...", {}},
+                                             {"mnuHelpBar0", nullptr, {}},
+                                             {"mnuHelpAbout", "&About ", {}}});
+}
+
+void tst_frmMain::menuTable()
+{
+    QFETCH(QString, menuName);
+    QFETCH(QString, menuCaption);
+    QFETCH(QList<Item>, items);
+
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    QMenu *menu = main->menu(menuName);
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), menuCaption);
+
+    QSet<QString> known;
+    QStringList expectedOrder;
+    for (const Item &item : items) {
+        known << QLatin1String(item.name);
+        expectedOrder << QLatin1String(item.name);
+    }
+    QCOMPARE(namesIn(menu, known), expectedOrder);
+
+    for (const Item &item : items) {
+        QAction *action = main->action(QLatin1String(item.name));
+        QVERIFY2(action, item.name);
+        if (!item.caption) {
+            QVERIFY2(action->isSeparator(), item.name);
+            continue;
+        }
+        QCOMPARE(action->text(), QLatin1String(item.caption));
+        QCOMPARE(action->shortcut(), item.shortcut);
+    }
+}
+
+void tst_frmMain::popupMenusAndPanes()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    QStringList popup;
+    for (const QAction *a : main->projectPopup()->actions())
+        popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(popup, (QStringList{QStringLiteral("Add Existing File"), QStringLiteral("Add New File"), QStringLiteral("Remove File"),
+                                 QStringLiteral("-"), QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Top"),
+                                 QStringLiteral("Bottom"), QStringLiteral("Insert Blank Line")}));
+    QCOMPARE(main->bottomPopup()->actions().size(), 1);
+    QCOMPARE(main->bottomPopup()->actions().first()->text(), QStringLiteral("Clear"));
+
+    QTabWidget *tabs = main->bottomTabs();
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Immediate"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Find in Files 1"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Find in Files 2"));
+    QCOMPARE(main->action(QStringLiteral("tbCompile"))->data().toString(), QStringLiteral("Compile"));
+    QCOMPARE(main->action(QStringLiteral("tbExecute"))->data().toString(), QStringLiteral("Execute"));
+
+    // No project: panes hidden, Build and the toolbar buttons disabled.
+    main->show();
+    QVERIFY(!main->projectPane()->isVisible());
+    QVERIFY(!main->immediatePane()->isVisible());
+    QVERIFY(!main->menu(QStringLiteral("mnuBuild"))->menuAction()->isEnabled());
+    QVERIFY(!main->action(QStringLiteral("tbCompile"))->isEnabled());
+    QVERIFY(!main->action(QStringLiteral("tbExecute"))->isEnabled());
+}
+
+void tst_frmMain::freshStoreLoad()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    QCOMPARE(main->windowTitle(), QStringLiteral("Talvik IDE v4.28"));
+    QCOMPARE(env.settings.read(QStringLiteral("Settings"), QStringLiteral("showblank")), QStringLiteral("1"));
+    QCOMPARE(env.tlv->WarningLevel, 2);
+    QVERIFY(!main->action(QStringLiteral("mnuProjectRecent"))->isVisible());
+    QCOMPARE(main->pos(), QPoint(main->twipsToPixelsX(1000), main->twipsToPixelsY(1000)));
+    QCOMPARE(main->size(), QSize(main->twipsToPixelsX(6500), main->twipsToPixelsY(6500)));
+    QCOMPARE(main->windowState(), Qt::WindowNoState);
+    // The first-run marker is written once only.
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("showblank"), QStringLiteral("0"));
+    env.loadMainWindow();
+    QCOMPARE(env.settings.read(QStringLiteral("Settings"), QStringLiteral("showblank")), QStringLiteral("0"));
+}
+
+void tst_frmMain::recentProjectsSubmenu()
+{
+    TestEnvironment env;
+    env.settings.write(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects"), 3);
+    for (int i = 1; i <= 3; ++i)
+        env.settings.write(QStringLiteral("RecentProjects"), QStringLiteral("project%1").arg(i), QStringLiteral("/q/mod%1/progs.src").arg(i));
+    frmMain *main = env.loadMainWindow();
+    QVERIFY(main->action(QStringLiteral("mnuProjectRecent"))->isVisible());
+    QStringList captions;
+    for (const QAction *a : main->menu(QStringLiteral("mnuProjectRecent"))->actions())
+        captions << a->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("/q/mod1/progs.src"), QStringLiteral("/q/mod2/progs.src"),
+                                    QStringLiteral("/q/mod3/progs.src")}));
+}
+
+void tst_frmMain::badSettingsDoNotHurt()
+{
+    TestEnvironment env;
+    const QString s = QStringLiteral("Settings");
+    env.settings.write(s, QStringLiteral("MainLeft"), QStringLiteral("left"));
+    env.settings.write(s, QStringLiteral("MainWidth"), QStringLiteral("-99999"));
+    env.settings.write(s, QStringLiteral("windowstate"), QStringLiteral("huge"));
+    env.settings.write(s, QStringLiteral("warninglevel"), QStringLiteral("9"));
+    env.settings.write(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects"), QStringLiteral("2000000000"));
+    frmMain *main = env.loadMainWindow();
+    QCOMPARE(main->x(), main->twipsToPixelsX(1000));
+    QVERIFY(main->width() > 0);
+    QCOMPARE(main->windowState(), Qt::WindowNoState);
+    QCOMPARE(env.tlv->WarningLevel, 2);
+    QVERIFY(main->menu(QStringLiteral("mnuProjectRecent"))->actions().size() <= 256);
+}
+
+void tst_frmMain::offScreenPlacementComesBack()
+{
+    TestEnvironment env;
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("9000000"));
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("-9000000"));
+    frmMain *main = env.loadMainWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.intersects(QRect(main->pos(), main->size())), "the window must land on a screen");
+}
+
+void tst_frmMain::exitWritesKeys()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    env.tlv->WarningLevel = 4;
+    main->move(main->twipsToPixelsX(1500), main->twipsToPixelsY(1200));
+    QVERIFY(main->exitProgram());
+    const QString s = QStringLiteral("Settings");
+    QCOMPARE(env.settings.read(s, QStringLiteral("warninglevel")), QStringLiteral("4"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("shownewdialog")), QStringLiteral("0"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("windowstate")), QStringLiteral("0"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainLeft")), QStringLiteral("1500"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainTop")), QStringLiteral("1200"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainWidth")), QStringLiteral("6500"));
+}
+
+void tst_frmMain::exitWhileMinimised()
+{
+    TestEnvironment env;
+    const QString s = QStringLiteral("Settings");
+    env.settings.write(s, QStringLiteral("MainLeft"), QStringLiteral("777"));
+    env.settings.write(s, QStringLiteral("windowstate"), 1);
+    frmMain *main = env.loadMainWindow();
+    QVERIFY(main->windowState() & Qt::WindowMinimized);
+    QVERIFY(main->exitProgram());
+    QCOMPARE(env.settings.read(s, QStringLiteral("windowstate")), QStringLiteral("1"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainLeft")), QStringLiteral("777"));
+    QVERIFY(!env.settings.contains(s, QStringLiteral("MainWidth")));
+}
+
+void tst_frmMain::cancelledExitWritesNothing()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    // As a Cancel to "Save Project?" inside Close Project leaves it for the
+    // exit sequence to find.
+    env.tlv->CancelClose = true;
+    QSignalSpy finished(main, &frmMain::exitFinished);
+    QVERIFY(!main->exitProgram());
+    QVERIFY(main->isVisible());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!env.tlv->CancelClose);
+    QVERIFY(!env.settings.contains(QStringLiteral("Settings"), QStringLiteral("windowstate")));
+    QVERIFY(!env.settings.contains(QStringLiteral("Settings"), QStringLiteral("warninglevel")));
+    // The abandoned exit leaves nothing behind: the next one goes through.
+    QVERIFY(main->exitProgram());
+    QCOMPARE(finished.count(), 1);
+}
+
+void tst_frmMain::placementSurvivesRestart()
+{
+    TestEnvironment env;
+    const QString s = QStringLiteral("Settings");
+    env.settings.write(s, QStringLiteral("MainLeft"), QStringLiteral("1001"));
+    env.settings.write(s, QStringLiteral("MainHeight"), QStringLiteral("7001"));
+    for (int run = 0; run < 3; ++run) {
+        frmMain *main = env.loadMainWindow();
+        main->show();
+        QVERIFY(main->exitProgram());
+    }
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainLeft")), QStringLiteral("1001"));
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainHeight")), QStringLiteral("7001"));
+}
+
+void tst_frmMain::aboutAndWebLinks()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    env.prompter.answerMessage(Prompter::Answer::Ok);
+    main->action(QStringLiteral("mnuHelpAbout"))->trigger();
+    QCOMPARE(env.prompter.asked().size(), 1);
+    const ScriptedPrompter::Asked about = env.prompter.asked().first();
+    QCOMPARE(about.title, QStringLiteral("Talvik"));
+    QCOMPARE(about.buttons, Prompter::Buttons::Ok);
+    const QStringList firstSplit = about.text.split(QStringLiteral("\r\n"));
+    QCOMPARE(firstSplit.size(), 2);
+    QCOMPARE(firstSplit.at(0), QStringLiteral("Talvik IDE v4.28"));
+    const QStringList secondSplit = firstSplit.at(1).split(QLatin1Char('\r'));
+    QCOMPARE(secondSplit.size(), 2);
+    QVERIFY(secondSplit.at(0).contains(QStringLiteral("Talvik team")));
+    QVERIFY(secondSplit.at(1).contains(QStringLiteral("QScintilla")));
+
+    main->action(QStringLiteral("mnuWebUpdates"))->trigger();
+    main->action(QStringLiteral("mnuWebomepage"))->trigger();
+    main->action(QStringLiteral("mnuWebFenmark"))->trigger();
+    QCOMPARE(env.shell.urls, (QStringList{QStringLiteral("https://talvik.invalid/talvik/update.cfm?version=4.28"),
+                                          QStringLiteral("https://talvik.invalid/talvik"),
+                                          QStringLiteral("https://talvik.invalid")}));
+    QCOMPARE(QUrl(env.shell.urls.first()).query(), QStringLiteral("version=4.28"));
+}
+
+void tst_frmMain::toolbarRoutesByKey()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    // Only the two known keys do anything; an unknown key must be harmless.
+    main->toolbarButtonClick(QStringLiteral("compile"));
+    main->toolbarButtonClick(QString());
+    QCOMPARE(env.prompter.asked().size(), 0);
+    QCOMPARE(env.shell.runs.size(), 0);
+}
+
+void tst_frmMain::tiling()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QList<QMdiSubWindow *> windows;
+    for (int i = 0; i < 2; ++i) {
+        windows << main->mdiArea()->addSubWindow(new QWidget);
+        windows.last()->show();
+    }
+    main->arrange(2);
+    QCOMPARE(windows[0]->y(), windows[1]->y());
+    QVERIFY(windows[0]->x() + windows[0]->width() <= windows[1]->x());
+    main->arrange(1);
+    QCOMPARE(windows[0]->x(), windows[1]->x());
+    QVERIFY(windows[0]->y() + windows[0]->height() <= windows[1]->y());
+    windows[0]->showMinimized();
+    windows[1]->showMinimized();
+    main->arrange(3);
+    QCOMPARE(windows[0]->y(), windows[1]->y());
+    QVERIFY(windows[0]->x() != windows[1]->x());
+    main->arrange(0);
+}
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmmain.moc"

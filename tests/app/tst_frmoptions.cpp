@@ -1,0 +1,163 @@
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "app/frmOptions.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+class tst_frmOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshStore();
+    void okWritesEveryKey();
+    void cancelWritesNothing();
+    void browse_data();
+    void browse();
+    void browseCancelled();
+    void quakeFolderButton();
+    void oneInstanceLoadedAfresh();
+    void levelOutsideRange();
+
+private:
+    static QString s() { return QStringLiteral("Settings"); }
+};
+
+void tst_frmOptions::freshStore()
+{
+    TestEnvironment env;
+    env.tlv->WarningLevel = 2;
+    frmOptions dialog(*env.tlv);
+    QVERIFY(dialog.nShowSplash->isChecked());
+    QVERIFY(!dialog.StartMax->isChecked());
+    QCOMPARE(dialog.qfolder->text(), QDir::homePath() + QStringLiteral("/quake"));
+    QCOMPARE(dialog.qengine->text(), QStringLiteral("quakespasm"));
+    QCOMPARE(dialog.nparams->text(), QString());
+    QVERIFY(dialog.warn[2]->isChecked());
+    QCOMPARE(dialog.nwarning, 2);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+    QCOMPARE(dialog.nparams->toolTip(), QStringLiteral("Always ass these parameters to Execution"));
+    QCOMPARE(dialog.warn[0]->text(), QStringLiteral("No Warnings"));
+    QCOMPARE(dialog.warn[4]->text(), QStringLiteral("Warning Level 4"));
+    // Proposals are not stored until OK.
+    QVERIFY(!env.settings.contains(s(), QStringLiteral("quakefolder")));
+}
+
+void tst_frmOptions::okWritesEveryKey()
+{
+    TestEnvironment env;
+    env.tlv->WarningLevel = 2;
+    frmOptions dialog(*env.tlv);
+    dialog.nShowSplash->setChecked(false);
+    dialog.StartMax->setChecked(true);
+    dialog.nparams->setText(QStringLiteral("-width 800 +map \"e1m1\""));
+    dialog.qengine->setText(QStringLiteral("ironwail"));
+    QTest::mouseClick(dialog.warn[0], Qt::LeftButton);
+    QCOMPARE(dialog.nwarning, 0);
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+
+    QCOMPARE(env.settings.read(s(), QStringLiteral("showsplash")), QStringLiteral("0"));
+    QCOMPARE(env.settings.read(s(), QStringLiteral("StartMax")), QStringLiteral("1"));
+    QCOMPARE(env.settings.read(s(), QStringLiteral("qparms")), QStringLiteral("-width 800 +map \"e1m1\""));
+    QCOMPARE(env.settings.read(s(), QStringLiteral("quakeengine")), QStringLiteral("ironwail"));
+    QCOMPARE(env.settings.read(s(), QStringLiteral("quakefolder")), QDir::homePath() + QStringLiteral("/quake"));
+    QCOMPARE(env.tlv->WarningLevel, 0);
+    // The level reaches the store only at exit.
+    QVERIFY(!env.settings.contains(s(), QStringLiteral("warninglevel")));
+}
+
+void tst_frmOptions::cancelWritesNothing()
+{
+    TestEnvironment env;
+    env.tlv->WarningLevel = 3;
+    env.settings.write(s(), QStringLiteral("qparms"), QStringLiteral("-old"));
+    frmOptions dialog(*env.tlv);
+    dialog.nparams->setText(QStringLiteral("-new"));
+    QTest::mouseClick(dialog.warn[1], Qt::LeftButton);
+    QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+    QCOMPARE(env.settings.read(s(), QStringLiteral("qparms")), QStringLiteral("-old"));
+    QCOMPARE(env.tlv->WarningLevel, 3);
+    QVERIFY(!env.settings.contains(s(), QStringLiteral("quakeengine")));
+}
+
+void tst_frmOptions::browse_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("inside the Quake folder") << QStringLiteral("@/quake/glquake") << QStringLiteral("glquake");
+    QTest::newRow("elsewhere") << QStringLiteral("/usr/games/quakespasm") << QStringLiteral("/usr/games/quakespasm");
+    QTest::newRow("spaces and quotes") << QStringLiteral("/opt/my engines/q\"s") << QStringLiteral("/opt/my engines/q\"s");
+}
+
+void tst_frmOptions::browse()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, engine);
+    TestEnvironment env;
+    const QString quake = env.path(QStringLiteral("quake"));
+    env.settings.write(s(), QStringLiteral("quakefolder"), quake);
+    chosen.replace(QLatin1Char('@'), env.dir.path());
+    frmOptions dialog(*env.tlv);
+    env.prompter.answerOpenFile(chosen);
+    QTest::mouseClick(dialog.Browse, Qt::LeftButton);
+    QCOMPARE(dialog.qengine->text(), engine);
+    QCOMPARE(dialog.qfolder->text(), quake);
+    QCOMPARE(env.prompter.asked().first().initial, quake);
+    QVERIFY(!env.settings.contains(s(), QStringLiteral("quakeengine")));
+}
+
+void tst_frmOptions::browseCancelled()
+{
+    TestEnvironment env;
+    frmOptions dialog(*env.tlv);
+    env.prompter.answerOpenFile(QString());
+    QTest::mouseClick(dialog.Browse, Qt::LeftButton);
+    QCOMPARE(dialog.qengine->text(), QStringLiteral("quakespasm"));
+}
+
+void tst_frmOptions::quakeFolderButton()
+{
+    TestEnvironment env;
+    frmOptions dialog(*env.tlv);
+    env.prompter.answerChooseFolder(env.path(QStringLiteral("games/quake/")));
+    QTest::mouseClick(dialog.qfolderButton, Qt::LeftButton);
+    QCOMPARE(dialog.qfolder->text(), env.path(QStringLiteral("games/quake")));
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    QCOMPARE(env.settings.read(s(), QStringLiteral("quakefolder")), env.path(QStringLiteral("games/quake")));
+}
+
+void tst_frmOptions::oneInstanceLoadedAfresh()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    QPointer<frmOptions> first = main->showOptions();
+    first->nparams->setText(QStringLiteral("typed"));
+    QCOMPARE(main->showOptions(), first.data());
+    QCOMPARE(first->nparams->text(), QStringLiteral("typed"));
+    QVERIFY(first->isVisible());
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    frmOptions *second = main->showOptions();
+    QCOMPARE(second->nparams->text(), QString());
+}
+
+void tst_frmOptions::levelOutsideRange()
+{
+    TestEnvironment env;
+    env.tlv->WarningLevel = 7;
+    frmOptions dialog(*env.tlv);
+    for (QRadioButton *button : dialog.warn)
+        QVERIFY(!button->isChecked());
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    QCOMPARE(env.tlv->WarningLevel, 7);
+}
+
+QTEST_MAIN(tst_frmOptions)
+#include "tst_frmoptions.moc"

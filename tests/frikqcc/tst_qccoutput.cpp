@@ -1,0 +1,259 @@
+#include "CompilerDriver.h"
+#include "LogLine.h"
+#include "ProgsSource.h"
+#include "QccOutputConverter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// Where the fixtures were recorded: fteqcc was handed these absolute paths.
+const QString recordedFolder = QStringLiteral("/tmp/talvik-rec/my mod/src");
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file list the recording was made with: output on line 1, then one
+// source per line in the order fteqcc reports compiling them.
+QList<QccOutputConverter::Source> recordedSources(const QByteArray &output)
+{
+    QList<QccOutputConverter::Source> sources;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("compiling "))
+            sources.append({QString::fromLatin1(line.mid(10)), int(sources.size()) + 2});
+    }
+    return sources;
+}
+
+QStringList convertFixture(const QString &name)
+{
+    const QByteArray output = fixture(name + QStringLiteral(".out"));
+    return QccOutputConverter(recordedFolder, recordedSources(output)).convert(output);
+}
+
+} // namespace
+
+class tst_QccOutput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordedOutput_data();
+    void recordedOutput();
+    void logInvariants_data();
+    void logInvariants();
+    void lastErrorNamesTheRealError_data();
+    void lastErrorNamesTheRealError();
+    void lineShapes_data();
+    void lineShapes();
+    void progsSource_data();
+    void progsSource();
+    void outputPath_data();
+    void outputPath();
+    void arguments_data();
+    void arguments();
+    void compilerOptions_data();
+    void compilerOptions();
+};
+
+void tst_QccOutput::recordedOutput_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"errors", "warnings", "redef", "incmiss", "directive", "missing", "noprogs"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_QccOutput::recordedOutput()
+{
+    QFETCH(QString, name);
+    const QByteArray expected = fixture(name + QStringLiteral(".log"));
+    QVERIFY(!expected.isEmpty());
+    const QStringList got = convertFixture(name);
+    QCOMPARE(got.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromLatin1(expected));
+}
+
+void tst_QccOutput::logInvariants_data()
+{
+    recordedOutput_data();
+}
+
+// What the IDE relies on, whatever the compiler printed.
+void tst_QccOutput::logInvariants()
+{
+    QFETCH(QString, name);
+    const QRegularExpression grammar(QStringLiteral("^(ERROR|WARNING): [^ ]+\\(\\d+\\): "));
+    const QStringList sourceNames = [&] {
+        QStringList names;
+        for (const auto &source : recordedSources(fixture(name + QStringLiteral(".out"))))
+            names << QDir(recordedFolder).relativeFilePath(source.path);
+        return names;
+    }();
+    for (const QString &line : convertFixture(name)) {
+        if (line.startsWith(QLatin1String("error"), Qt::CaseInsensitive)
+            || line.startsWith(QLatin1String("warning"), Qt::CaseInsensitive))
+            QVERIFY2(grammar.match(line).hasMatch(), qPrintable(line));
+        if (line.endsWith(QLatin1String(".qc")))
+            QVERIFY2(sourceNames.contains(line), qPrintable(line));
+        QVERIFY2(!line.contains(recordedFolder), qPrintable(line));
+    }
+}
+
+void tst_QccOutput::lastErrorNamesTheRealError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lastError");
+    QTest::newRow("second file") << "errors" << "ERROR: sub/b.qc(5): type mismatch for = (__variant and float)";
+    QTest::newRow("redeclaration") << "redef" << "ERROR: redef.qc(2): Type mismatch on redeclaration of x. vector, should be float";
+    QTest::newRow("#error") << "directive" << "ERROR: directive.qc(3): #Error:  stop her";
+    QTest::newRow("missing include") << "incmiss" << "ERROR: incmiss.qc(4): Couldn't open file \"nothere.qc\"";
+    QTest::newRow("missing source") << "missing" << "ERROR: progs.src(3): Couldn't open file \"gone.qc\"";
+    QTest::newRow("no progs.src") << "noprogs" << "ERROR: progs.src(1): Couldn't open file \"progs.src\"";
+    QTest::newRow("warnings only") << "warnings" << QString();
+}
+
+void tst_QccOutput::lastErrorNamesTheRealError()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, lastError);
+    QString last;
+    for (const QString &line : convertFixture(name)) {
+        if (LogLine::isError(line))
+            last = line;
+    }
+    QCOMPARE(last, lastError);
+}
+
+void tst_QccOutput::lineShapes_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("expected");
+    const QByteArray folder = recordedFolder.toLatin1() + '/';
+    QTest::newRow("CR LF line ends") << QByteArray(folder + "a.qc:3: error: x\r\nok\r\n")
+                                     << QStringList{"ERROR: a.qc(3): x", "ok"};
+    QTest::newRow("message ending in a file name") << QByteArray(folder + "a.qc:1: warning: see b.qc\n")
+                                                   << QStringList{"WARNING: a.qc(1): see b.qc."};
+    QTest::newRow("source named like a kind word") << QByteArray("compiling " + folder + "errors.qc\n" + folder + "Warnings.qc:2:  x  is defined here\n")
+                                                   << QStringList{"./errors.qc", "./Warnings.qc:2:  x  is defined here"};
+    QTest::newRow("file outside the source folder") << QByteArray("/tmp/talvik-rec/common/util.qc:7: error: y\n")
+                                                    << QStringList{"ERROR: ../../common/util.qc(7): y"};
+    QTest::newRow("unplaced error line") << QByteArray("error: out of memory\n")
+                                         << QStringList{"ERROR: progs.src(1): error: out of memory"};
+    QTest::newRow("unknown option warning") << QByteArray("warning: Unrecognised warning parameter (-warn)\n")
+                                            << QStringList{"Compiler warning: Unrecognised warning parameter (-warn)"};
+    QTest::newRow("fatal without place") << QByteArray("************ ERROR ************\nOut of space\n")
+                                         << QStringList{"ERROR: progs.src(1): Out of space"};
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    QTest::newRow("high bytes kept") << QByteArray(folder + "a.qc:2: error: \xe9t\xe9\n")
+                                     << QStringList{QString::fromLatin1("ERROR: a.qc(2): \xe9t\xe9")};
+}
+
+void tst_QccOutput::lineShapes()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, expected);
+    QCOMPARE(QccOutputConverter(recordedFolder, {}).convert(output), expected);
+}
+
+void tst_QccOutput::progsSource_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("sources"); // "name@line"
+    QTest::newRow("as the IDE writes it") << QByteArray("//Project generated by Talvik v4.28\r\n../progs.dat\r\n\r\ndefs.qc\r\nsub\\b.qc\r\n")
+                                          << "../progs.dat@2" << QStringList{"defs.qc@4", "sub\\b.qc@5"};
+    QTest::newRow("comments and quotes") << QByteArray("/* a\nb */ out.dat // x\n\"my file.qc\" c.qc // d.qc\n")
+                                         << "out.dat@2" << QStringList{"my file.qc@3", "c.qc@3"};
+    QTest::newRow("empty") << QByteArray("// nothing\n") << QString() << QStringList();
+    QTest::newRow("unclosed comment") << QByteArray("a.dat\n/* b.qc\n") << "a.dat@1" << QStringList();
+}
+
+void tst_QccOutput::progsSource()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, output);
+    QFETCH(QStringList, sources);
+    const ProgsSource parsed = ProgsSource::parse(text);
+    const auto show = [](const ProgsSource::Item &item) { return item.name + QLatin1Char('@') + QString::number(item.line); };
+    QCOMPARE(parsed.hasOutput() ? show(parsed.output()) : QString(), output);
+    QStringList got;
+    for (const auto &item : parsed.sources())
+        got << show(item);
+    QCOMPARE(got, sources);
+}
+
+void tst_QccOutput::outputPath_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("beside") << "progs.dat" << true;
+    QTest::newRow("one up") << "../progs.dat" << true;
+    QTest::newRow("windows separators") << "..\\progs.dat" << true;
+    QTest::newRow("three up") << "../../../x/progs.dat" << true;
+    QTest::newRow("four up") << "../../../../progs.dat" << false;
+    QTest::newRow("absolute") << "/etc/progs.dat" << false;
+    QTest::newRow("drive") << "c:\\quake\\progs.dat" << false;
+    QTest::newRow("a folder") << ".." << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_QccOutput::outputPath()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, allowed);
+    QCOMPARE(CompilerDriver::outputPathAllowed(output), allowed);
+}
+
+void tst_QccOutput::arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("allowNest");
+    QTest::addColumn<QStringList>("ignored");
+    QTest::newRow("the IDE's") << QStringList{"-src", "/a b/src", "-allownest", "-warn", "4"} << "/a b/src" << 4 << true << QStringList();
+    QTest::newRow("nothing") << QStringList() << QString() << 2 << false << QStringList();
+    QTest::newRow("bad level") << QStringList{"-warn", "9"} << QString() << 2 << false << QStringList{"-warn 9"};
+    QTest::newRow("unknown") << QStringList{"-O3"} << QString() << 2 << false << QStringList{"-O3"};
+}
+
+void tst_QccOutput::arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    QFETCH(int, level);
+    QFETCH(bool, allowNest);
+    QFETCH(QStringList, ignored);
+    const CompilerDriver::Options options = CompilerDriver::parseArguments(arguments);
+    QCOMPARE(options.sourceFolder, folder);
+    QCOMPARE(options.warningLevel, level);
+    QCOMPARE(options.allowNest, allowNest);
+    QCOMPARE(options.ignored, ignored);
+}
+
+void tst_QccOutput::compilerOptions_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("knowsAllowNest");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("0") << 0 << false << QStringList{"-Wnone"};
+    QTest::newRow("1") << 1 << false << QStringList();
+    QTest::newRow("2") << 2 << false << QStringList();
+    QTest::newRow("3") << 3 << false << QStringList{"-Wall"};
+    QTest::newRow("4, knows allownest") << 4 << true << QStringList{"-Wall", "-allownest"};
+}
+
+void tst_QccOutput::compilerOptions()
+{
+    QFETCH(int, level);
+    QFETCH(bool, knowsAllowNest);
+    QFETCH(QStringList, expected);
+    QCOMPARE(CompilerDriver::compilerArguments(level, true, knowsAllowNest), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_QccOutput)
+#include "tst_qccoutput.moc"

@@ -1,0 +1,379 @@
+#include "support/TestEnvironment.h"
+
+#include "app/frmMain.h"
+#include "app/frmOptions.h"
+#include "project/ProjectManager.h"
+#include "project/frmNewDialog.h"
+#include "project/frmNewProject.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+const QString recent = QStringLiteral("RecentProjects");
+
+QStringList itemTexts(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+} // namespace
+
+class tst_ProjectDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showWhenIndex_data();
+    void showWhenIndex();
+    void newDialogLoads();
+    void closeWindowStoresChoice();
+    void closeBoxStoresNothing();
+    void recentProjectsAndExistingFolder();
+    void existingTabBrowses();
+    void recentProjectOpens();
+    void newDialogButtons();
+
+    void wizardWithoutQuakeFolder();
+    void wizardPages();
+    void wizardFinishDefaults();
+    void wizardQuakeWorldEmpty();
+    void wizardGameExists();
+    void wizardRefusals_data();
+    void wizardRefusals();
+
+private:
+    frmNewDialog *openNewDialog();
+    frmNewProject *openWizard();
+    void recordProject(const QString &path);
+    void makeCodeBase();
+
+    std::unique_ptr<TestEnvironment> m_env;
+    frmMain *m_main = nullptr;
+};
+
+void tst_ProjectDialogs::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = m_env->loadMainWindow();
+}
+
+void tst_ProjectDialogs::cleanup()
+{
+    QCOMPARE(m_env->prompter.unexpected(), QStringList());
+    QCOMPARE(m_env->prompter.pendingAnswers(), 0);
+    m_env.reset();
+}
+
+frmNewDialog *tst_ProjectDialogs::openNewDialog()
+{
+    m_env->tlv->projects->showNewDialog();
+    return m_env->tlv->projects->newDialog();
+}
+
+frmNewProject *tst_ProjectDialogs::openWizard()
+{
+    m_env->tlv->projects->ShowNewProjectWizard();
+    return m_env->tlv->projects->wizard();
+}
+
+void tst_ProjectDialogs::recordProject(const QString &path)
+{
+    const int n = m_env->settings.readInt(recent, QStringLiteral("NumProjects"), 0) + 1;
+    m_env->settings.write(recent, QStringLiteral("NumProjects"), n);
+    m_env->settings.write(recent, QStringLiteral("project%1").arg(n), path);
+}
+
+void tst_ProjectDialogs::makeCodeBase()
+{
+    m_env->writeFile(QStringLiteral("prog/qc/src/progs.src"), "../progs.dat\r\n\r\ndefs.qc\r\nworld.qc\r\n");
+    m_env->writeFile(QStringLiteral("prog/qc/src/defs.qc"), "float x;\r\n");
+    m_env->writeFile(QStringLiteral("prog/qc/src/world.qc"), "void() main = {};\r\n");
+    m_env->tlv->setProgramFolder(m_env->path(QStringLiteral("prog")));
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_env->path(QStringLiteral("quake")));
+    QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("quake"))));
+}
+
+void tst_ProjectDialogs::showWhenIndex_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("index");
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("2") << "2" << 2;
+    QTest::newRow("7 is never") << "7" << 2;
+    QTest::newRow("-1 is never") << "-1" << 2;
+    QTest::newRow("text reads as 0") << "soon" << 0;
+}
+
+void tst_ProjectDialogs::showWhenIndex()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, index);
+    QCOMPARE(frmNewDialog::showWhenIndex(stored), index);
+}
+
+void tst_ProjectDialogs::newDialogLoads()
+{
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("shownewdialog"), QStringLiteral("1"));
+    frmNewDialog *dialog = openNewDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Recent Projects"));
+    QCOMPARE(dialog->tabs()->count(), 3);
+    QCOMPARE(dialog->tabs()->tabText(0), QStringLiteral("New"));
+    QCOMPARE(dialog->tabs()->tabText(1), QStringLiteral("Existing"));
+    QCOMPARE(dialog->tabs()->tabText(2), QStringLiteral("Recent Projects"));
+    QCOMPARE(dialog->tabs()->currentIndex(), 0);
+    QCOMPARE(dialog->showWhen()->currentText(), QStringLiteral("When nothing is loading"));
+    for (const char *name : {"cmdNewQC", "cmdNewProject", "cmdCloseWindow"})
+        QVERIFY2(dialog->findChild<QPushButton *>(QLatin1String(name)), name);
+    // With nothing recorded: an empty list and the current folder.
+    QCOMPARE(dialog->recentProjects()->count(), 0);
+    QCOMPARE(dialog->currentFolder(), QDir::currentPath());
+    QVERIFY(dialog->drives()->count() > 0);
+}
+
+void tst_ProjectDialogs::closeWindowStoresChoice()
+{
+    QPointer<frmNewDialog> dialog = openNewDialog();
+    dialog->showWhen()->setCurrentIndex(2);
+    dialog->findChild<QPushButton *>(QStringLiteral("cmdCloseWindow"))->click();
+    QCOMPARE(m_env->settings.read(QStringLiteral("Settings"), QStringLiteral("shownewdialog")), QStringLiteral("2"));
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void tst_ProjectDialogs::closeBoxStoresNothing()
+{
+    QPointer<frmNewDialog> dialog = openNewDialog();
+    dialog->showWhen()->setCurrentIndex(2);
+    dialog->close();
+    QVERIFY(!m_env->settings.contains(QStringLiteral("Settings"), QStringLiteral("shownewdialog")));
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void tst_ProjectDialogs::recentProjectsAndExistingFolder()
+{
+    const QString third = m_env->writeFile(QStringLiteral("c/src/progs.src"), "a.qc\r\n");
+    recordProject(m_env->path(QStringLiteral("a/progs.src")));
+    recordProject(m_env->path(QStringLiteral("b/progs.src")));
+    recordProject(third);
+    frmNewDialog *dialog = openNewDialog();
+    QCOMPARE(itemTexts(dialog->recentProjects()),
+             (QStringList{m_env->path(QStringLiteral("a/progs.src")), m_env->path(QStringLiteral("b/progs.src")), third}));
+    QCOMPARE(dialog->currentFolder(), m_env->path(QStringLiteral("c/src")));
+    QCOMPARE(itemTexts(dialog->files()), QStringList{"progs.src"});
+    dialog->close();
+
+    // A last project whose folder is gone: the current folder instead.
+    recordProject(m_env->path(QStringLiteral("gone/progs.src")));
+    dialog = openNewDialog();
+    QCOMPARE(dialog->currentFolder(), QDir::currentPath());
+    dialog->close();
+}
+
+void tst_ProjectDialogs::existingTabBrowses()
+{
+    m_env->writeFile(QStringLiteral("x/src/progs.src"), "a.qc\r\n");
+    m_env->writeFile(QStringLiteral("x/src/other.qc"), "");
+    m_env->writeFile(QStringLiteral("y/readme.txt"), "");
+    QPointer<frmNewDialog> dialog = openNewDialog();
+
+    // Choosing a folder in the tree lists its project files.
+    auto *model = qobject_cast<QFileSystemModel *>(dialog->folders()->model());
+    QVERIFY(model);
+    dialog->folders()->setCurrentIndex(model->index(m_env->path(QStringLiteral("y"))));
+    QCOMPARE(dialog->currentFolder(), m_env->path(QStringLiteral("y")));
+    QCOMPARE(dialog->files()->count(), 0);
+    dialog->folders()->setCurrentIndex(model->index(m_env->path(QStringLiteral("x/src"))));
+    QCOMPARE(itemTexts(dialog->files()), QStringList{"progs.src"});
+
+    // A double-click loads that project and closes the dialog.
+    emit dialog->files()->itemDoubleClicked(dialog->files()->item(0));
+    QCOMPARE(m_env->tlv->ProjectFile, m_env->path(QStringLiteral("x/src/progs.src")));
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void tst_ProjectDialogs::recentProjectOpens()
+{
+    const QString path = m_env->writeFile(QStringLiteral("r/progs.src"), "a.qc\r\n");
+    recordProject(m_env->path(QStringLiteral("missing/progs.src")));
+    recordProject(path);
+    QPointer<frmNewDialog> dialog = openNewDialog();
+    emit dialog->recentProjects()->itemClicked(dialog->recentProjects()->item(1));
+    QCOMPARE(m_env->tlv->ProjectFile, path);
+    QTRY_VERIFY(dialog.isNull());
+
+    dialog = openNewDialog();
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    emit dialog->recentProjects()->itemClicked(dialog->recentProjects()->item(0));
+    QCOMPARE(m_env->prompter.messages(), QStringList{"Error loading project!"});
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void tst_ProjectDialogs::newDialogButtons()
+{
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_env->path(QStringLiteral("quake")));
+    QPointer<frmNewDialog> dialog = openNewDialog();
+    dialog->findChild<QPushButton *>(QStringLiteral("cmdNewProject"))->click();
+    QVERIFY(m_env->tlv->projects->wizard());
+    QVERIFY(m_env->tlv->projects->wizard()->isVisible());
+    QTRY_VERIFY(dialog.isNull());
+
+    dialog = openNewDialog();
+    dialog->findChild<QPushButton *>(QStringLiteral("cmdNewQC"))->click();
+    QTRY_VERIFY(dialog.isNull());
+    QVERIFY(!m_env->settings.contains(QStringLiteral("Settings"), QStringLiteral("shownewdialog")));
+}
+
+void tst_ProjectDialogs::wizardWithoutQuakeFolder()
+{
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    frmNewProject *wizard = openWizard();
+    QCOMPARE(m_env->prompter.messages(),
+             QStringList{"Quake folder not set up! Use the Options menu then reload the wizard!"});
+    QVERIFY(wizard->isVisible());
+    auto *options = m_main->findChild<frmOptions *>();
+    QVERIFY(options);
+    QVERIFY(options->isVisible());
+
+    // Finishing anyway makes nothing anywhere.
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    QCOMPARE(m_env->prompter.messages().size(), 2);
+    QVERIFY(!m_env->tlv->projects->isOpen());
+    QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("Text1"))));
+}
+
+void tst_ProjectDialogs::wizardPages()
+{
+    makeCodeBase();
+    frmNewProject *wizard = openWizard();
+    QCOMPARE(wizard->windowTitle(), QStringLiteral("New Project Wizard"));
+    QCOMPARE(wizard->projectName()->text(), QStringLiteral("Text1"));
+    QVERIFY(wizard->codeFrom(0)->isChecked());
+    QCOMPARE(wizard->codeFrom(0)->text(), QStringLiteral("Talvik Default Code (Vantor)"));
+    QCOMPARE(wizard->codeFrom(2)->text(), QStringLiteral("Create all new code (Not reccomended!!)"));
+    QCOMPARE(wizard->gameType()->currentText(), QStringLiteral("Normal Quake"));
+    QCOMPARE(wizard->gameType()->itemText(1), QStringLiteral("QuakeWorld"));
+
+    struct Step { int by; int page; bool back; bool next; };
+    const Step steps[] = {{0, 0, false, true}, {1, 1, true, true}, {1, 2, true, false},
+                          {-1, 1, true, true}, {-1, 0, false, true}};
+    for (const Step &step : steps) {
+        if (step.by > 0)
+            wizard->nextStep()->click();
+        else if (step.by < 0)
+            wizard->back()->click();
+        QCOMPARE(wizard->pages()->currentIndex(), step.page);
+        QCOMPARE(wizard->back()->isEnabled(), step.back);
+        QCOMPARE(wizard->nextStep()->isEnabled(), step.next);
+        QVERIFY(wizard->finish()->isEnabled());
+    }
+    // Steps past the ends are ignored, not wrapped.
+    wizard->ChangeTab(-1);
+    QCOMPARE(wizard->pages()->currentIndex(), 0);
+    wizard->close();
+}
+
+void tst_ProjectDialogs::wizardFinishDefaults()
+{
+    makeCodeBase();
+    QPointer<frmNewProject> wizard = openWizard();
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    QCOMPARE(m_env->prompter.messages(), QStringList{"Project Created..."});
+    const QString project = m_env->path(QStringLiteral("quake/Text1/src/progs.src"));
+    QCOMPARE(m_env->tlv->ProjectFile, project);
+    QCOMPARE(m_env->tlv->ProjectGameDir, QStringLiteral("Text1"));
+    QVERIFY(m_env->tlv->ProjectInQuakeFolder);
+    QCOMPARE(m_main->projectFiles()->count(), 2);
+    QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("quake/Text1/src/world.qc"))), QByteArray("void() main = {};\r\n"));
+    QTRY_VERIFY(wizard.isNull());
+}
+
+void tst_ProjectDialogs::wizardQuakeWorldEmpty()
+{
+    makeCodeBase();
+    QPointer<frmNewProject> wizard = openWizard();
+    wizard->projectName()->setText(QStringLiteral("my \"mod\" & co"));
+    wizard->codeFrom(2)->setChecked(true);
+    wizard->gameType()->setCurrentIndex(1);
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    const QString project = m_env->path(QStringLiteral("quake/my \"mod\" & co/qwsrc/progs.src"));
+    QCOMPARE(m_env->tlv->ProjectFile, project);
+    QCOMPARE(m_env->readFile(project), QByteArray("//Project generated by Talvik v4.28\r\n../progs.dat\r\n"));
+    QCOMPARE(m_main->projectFiles()->count(), 0);
+    QCOMPARE(m_env->tlv->ProjectOutput, QStringLiteral("../progs.dat"));
+    QTRY_VERIFY(wizard.isNull());
+}
+
+void tst_ProjectDialogs::wizardGameExists()
+{
+    makeCodeBase();
+    const QString existing = m_env->writeFile(QStringLiteral("quake/Text1/src/progs.src"), "mine.qc\r\n");
+    QPointer<frmNewProject> wizard = openWizard();
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    QCOMPARE(m_env->prompter.messages(), QStringList{"Game Exists! Aborting"});
+    QCOMPARE(m_env->readFile(existing), QByteArray("mine.qc\r\n"));
+    QVERIFY(!m_env->tlv->projects->isOpen());
+    QTRY_VERIFY(wizard.isNull());
+}
+
+void tst_ProjectDialogs::wizardRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("codeBase");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << "" << true
+                                << "The project name must name one folder: not empty, without \"/\" or \"\\\", and not \".\" or \"..\".";
+    QTest::newRow("dot dot") << ".." << true
+                             << "The project name must name one folder: not empty, without \"/\" or \"\\\", and not \".\" or \"..\".";
+    QTest::newRow("separator") << "a/b" << true
+                               << "The project name must name one folder: not empty, without \"/\" or \"\\\", and not \".\" or \"..\".";
+    QTest::newRow("no code base") << "mod" << false << "";
+}
+
+void tst_ProjectDialogs::wizardRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, codeBase);
+    QFETCH(QString, message);
+    makeCodeBase();
+    if (!codeBase) {
+        m_env->tlv->setProgramFolder(m_env->path(QStringLiteral("empty program folder")));
+        message = QStringLiteral("The default code base was not found in ")
+                  + m_env->path(QStringLiteral("empty program folder/qc/src"))
+                  + QStringLiteral(". Choose \"Create all new code\" or reinstall Talvik.");
+    }
+    frmNewProject *wizard = openWizard();
+    wizard->projectName()->setText(name);
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    QCOMPARE(m_env->prompter.messages(), QStringList{message});
+    QVERIFY(!m_env->tlv->projects->isOpen());
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(QDir(m_env->path(QStringLiteral("quake"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    wizard->close();
+}
+
+QTEST_MAIN(tst_ProjectDialogs)
+#include "tst_projectdialogs.moc"

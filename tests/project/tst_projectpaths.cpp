@@ -1,0 +1,175 @@
+#include "core/MemorySettingsStore.h"
+#include "core/ProjectPaths.h"
+#include "core/RecentProjects.h"
+
+#include <QtTest>
+
+class tst_ProjectPaths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void locate_data();
+    void locate();
+    void relativeToProject_data();
+    void relativeToProject();
+    void entryFileName_data();
+    void entryFileName();
+    void addRecentProject();
+    void recentProjectsCountIsBounded();
+};
+
+void tst_ProjectPaths::locate_data()
+{
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("quake");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("inQuake");
+    QTest::addColumn<QString>("gameDir");
+
+    QTest::newRow("win other case") << true << "C:\\QUAKE\\mymod\\src\\progs.src" << "c:\\quake" << true
+                                    << "C:\\QUAKE\\mymod\\src" << true << "mymod";
+    QTest::newRow("win game folder itself") << true << "c:\\quake\\mymod\\progs.src" << "c:\\quake" << true
+                                            << "c:\\quake\\mymod" << true << "mymod";
+    QTest::newRow("win elsewhere") << true << "d:\\work\\progs.src" << "c:\\quake" << true << "d:\\work" << false << "";
+    QTest::newRow("win quake folder itself") << true << "c:\\quake\\progs.src" << "c:\\quake" << false << "" << false << "";
+    QTest::newRow("win no folder boundary") << true << "c:\\quake2\\mod\\progs.src" << "c:\\quake" << true
+                                            << "c:\\quake2\\mod" << false << "";
+    QTest::newRow("win trailing separator on setting") << true << "c:\\quake\\mymod\\src\\progs.src" << "c:\\quake\\"
+                                                       << true << "c:\\quake\\mymod\\src" << true << "mymod";
+    QTest::newRow("win forward slashes") << true << "c:/quake/mymod/src/progs.src" << "c:\\quake" << true
+                                         << "c:/quake/mymod/src" << true << "mymod";
+    QTest::newRow("win drive root") << true << "c:\\mod\\src\\progs.src" << "c:\\" << true << "c:\\mod\\src" << true
+                                    << "mod";
+    QTest::newRow("empty setting") << true << "c:\\mod\\src\\progs.src" << "" << true << "c:\\mod\\src" << false << "";
+    QTest::newRow("too short") << true << "progs.src" << "c:\\quake" << false << "" << false << "";
+    QTest::newRow("no folder left") << false << "/progs.src" << "/quake" << false << "" << false << "";
+
+    QTest::newRow("posix under") << false << "/home/q/quake/mymod/src/progs.src" << "/home/q/quake" << true
+                                 << "/home/q/quake/mymod/src" << true << "mymod";
+    QTest::newRow("posix case counts") << false << "/home/q/Quake/mymod/src/progs.src" << "/home/q/quake" << true
+                                       << "/home/q/Quake/mymod/src" << false << "";
+    QTest::newRow("posix no folder boundary") << false << "/q/quake2/mod/progs.src" << "/q/quake" << true
+                                              << "/q/quake2/mod" << false << "";
+    QTest::newRow("posix quake folder itself") << false << "/q/quake/progs.src" << "/q/quake/" << false << "" << false
+                                               << "";
+    QTest::newRow("posix backslash is a name") << false << "/q/quake\\mod/progs.src" << "/q/quake" << true
+                                               << "/q/quake\\mod" << false << "";
+    QTest::newRow("posix root as quake folder") << false << "/mod/src/progs.src" << "/" << true << "/mod/src" << true
+                                                << "mod";
+}
+
+void tst_ProjectPaths::locate()
+{
+    QFETCH(bool, windows);
+    QFETCH(QString, projectFile);
+    QFETCH(QString, quake);
+    QFETCH(bool, ok);
+    QFETCH(QString, folder);
+    QFETCH(bool, inQuake);
+    QFETCH(QString, gameDir);
+    const ProjectLocation location =
+        ProjectPaths::locate(projectFile, quake, windows ? PathStyle::windows() : PathStyle::posix());
+    QCOMPARE(location.ok, ok);
+    if (!ok)
+        return;
+    QCOMPARE(location.folder, folder);
+    QCOMPARE(location.inQuakeFolder, inQuake);
+    QCOMPARE(location.gameDir, gameDir);
+}
+
+void tst_ProjectPaths::relativeToProject_data()
+{
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const QString win = QStringLiteral("c:\\quake\\mymod\\src");
+    QTest::newRow("win sibling") << true << win << "c:\\quake\\other\\x.qc" << "..\\..\\other\\x.qc";
+    QTest::newRow("win parent") << true << win << "c:\\quake\\mymod\\x.qc" << "..\\x.qc";
+    QTest::newRow("win root") << true << win << "c:\\x.qc" << "..\\..\\..\\x.qc";
+    QTest::newRow("win subfolder") << true << win << "c:\\quake\\mymod\\src\\sub\\y.qc" << "sub\\y.qc";
+    QTest::newRow("win inside") << true << win << "c:\\quake\\mymod\\src\\y.qc" << "y.qc";
+    QTest::newRow("win other drive") << true << win << "d:\\lib\\z.qc" << "d:\\lib\\z.qc";
+    QTest::newRow("win relative") << true << win << "sub\\y.qc" << "sub\\y.qc";
+    QTest::newRow("win folder boundary") << true << win << "c:\\quake\\mymod\\src2\\a.qc" << "..\\src2\\a.qc";
+    QTest::newRow("win other case, other root") << true << win << "C:\\quake\\mymod\\src\\a.qc"
+                                                << "C:\\quake\\mymod\\src\\a.qc";
+
+    const QString posix = QStringLiteral("/quake/mymod/src");
+    QTest::newRow("posix sibling") << false << posix << "/quake/other/x.qc" << "../../other/x.qc";
+    QTest::newRow("posix parent") << false << posix << "/quake/mymod/x.qc" << "../x.qc";
+    QTest::newRow("posix root") << false << posix << "/x.qc" << "../../../x.qc";
+    QTest::newRow("posix subfolder") << false << posix << "/quake/mymod/src/sub/y.qc" << "sub/y.qc";
+    QTest::newRow("posix inside") << false << posix << "/quake/mymod/src/y.qc" << "y.qc";
+    QTest::newRow("posix relative") << false << posix << "sub/y.qc" << "sub/y.qc";
+    QTest::newRow("posix folder boundary") << false << posix << "/quake/mymod/src2/a.qc" << "../src2/a.qc";
+    QTest::newRow("posix other case is another folder") << false << posix << "/quake/Mymod/src/a.qc"
+                                                        << "../../Mymod/src/a.qc";
+}
+
+void tst_ProjectPaths::relativeToProject()
+{
+    QFETCH(bool, windows);
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(ProjectPaths::RelativeToProject(path, folder, windows ? PathStyle::windows() : PathStyle::posix()),
+             expected);
+}
+
+void tst_ProjectPaths::entryFileName_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("posix");
+    QTest::addColumn<QString>("windows");
+    QTest::newRow("slash") << "sub/a.qc" << "sub/a.qc" << "sub\\a.qc";
+    QTest::newRow("backslash") << "weapons\\rocket.qc" << "weapons/rocket.qc" << "weapons\\rocket.qc";
+    QTest::newRow("cut after qc") << "a.qc.bak" << "a.qc" << "a.qc";
+    QTest::newRow("header file") << "defs.qh" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("QC case") << "A.QC" << "" << "";
+}
+
+void tst_ProjectPaths::entryFileName()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, posix);
+    QFETCH(QString, windows);
+    QCOMPARE(ProjectPaths::entryFileName(entry, PathStyle::posix()), posix);
+    QCOMPARE(ProjectPaths::entryFileName(entry, PathStyle::windows()), windows);
+}
+
+void tst_ProjectPaths::addRecentProject()
+{
+    MemorySettingsStore store;
+    RecentProjects::AddRecentProject(store, QStringLiteral("c:\\quake\\a\\progs.src"));
+    RecentProjects::AddRecentProject(store, QStringLiteral("c:\\quake\\a\\progs.src"));
+    RecentProjects::AddRecentProject(store, QStringLiteral("C:\\QUAKE\\A\\PROGS.SRC"));
+    QCOMPARE(store.read(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects")), QStringLiteral("2"));
+    QCOMPARE(store.read(QStringLiteral("RecentProjects"), QStringLiteral("project1")),
+             QStringLiteral("c:\\quake\\a\\progs.src"));
+    QCOMPARE(store.read(QStringLiteral("RecentProjects"), QStringLiteral("project2")),
+             QStringLiteral("C:\\QUAKE\\A\\PROGS.SRC"));
+    QCOMPARE(RecentProjects::all(store),
+             (QStringList{QStringLiteral("c:\\quake\\a\\progs.src"), QStringLiteral("C:\\QUAKE\\A\\PROGS.SRC")}));
+    // Never in the "Settings" section.
+    QVERIFY(!store.contains(QStringLiteral("Settings"), QStringLiteral("NumProjects")));
+}
+
+void tst_ProjectPaths::recentProjectsCountIsBounded()
+{
+    MemorySettingsStore store;
+    store.write(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects"), QStringLiteral("2147483647"));
+    QCOMPARE(RecentProjects::count(store), RecentProjects::maxEntries);
+    store.write(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects"), QStringLiteral("-4"));
+    QCOMPARE(RecentProjects::count(store), 0);
+    RecentProjects::AddRecentProject(store, QStringLiteral("/a/progs.src"));
+    QCOMPARE(RecentProjects::all(store), QStringList{QStringLiteral("/a/progs.src")});
+}
+
+QTEST_GUILESS_MAIN(tst_ProjectPaths)
+#include "tst_projectpaths.moc"

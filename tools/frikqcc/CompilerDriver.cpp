@@ -1,0 +1,322 @@
+#include "CompilerDriver.h"
+
+#include "LogLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString logName = QStringLiteral("immediate.log");
+const int defaultTimeoutMs = 10 * 60 * 1000;
+// The IDE runs the driver three folders deep in its private state folder, so
+// an output line may climb that far and no further.
+const int maxOutputClimb = 3;
+
+QString latin(const QString &path)
+{
+    return QString::fromLatin1(QFile::encodeName(path));
+}
+
+QString fromLatin(const QString &bytes)
+{
+    return QFile::decodeName(bytes.toLatin1());
+}
+
+// A name that is not there as written is looked for without letter case,
+// one folder step at a time, as a progs.src made on Windows expects.
+QString resolveSource(const QString &folder, const QString &written)
+{
+    QString name = written;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString direct = QDir(folder).absoluteFilePath(name);
+    if (QFileInfo(direct).isFile())
+        return QDir::cleanPath(direct);
+    QString current = QDir::isAbsolutePath(name) ? QDir::rootPath() : folder;
+    const QStringList steps = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &step = steps.at(i);
+        QDir dir(current);
+        if (step == QLatin1String(".") || step == QLatin1String("..") || dir.exists(step)) {
+            current = QDir::cleanPath(dir.filePath(step));
+            continue;
+        }
+        QString found;
+        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &entry : entries) {
+            if (entry.compare(step, Qt::CaseInsensitive) == 0) {
+                found = entry;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return QString();
+        current = dir.filePath(found);
+    }
+    return QFileInfo(current).isFile() ? current : QString();
+}
+
+bool fileContains(const QString &path, const QByteArray &needle)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 chunk = 1 << 20;
+    QByteArray carry;
+    while (!file.atEnd()) {
+        const QByteArray data = carry + file.read(chunk);
+        if (data.contains(needle))
+            return true;
+        carry = data.right(needle.size());
+    }
+    return false;
+}
+
+QString quotedForProgsSrc(const QString &path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+} // namespace
+
+CompilerDriver::Options CompilerDriver::parseArguments(const QStringList &arguments)
+{
+    Options options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("-src") && i + 1 < arguments.size()) {
+            options.sourceFolder = arguments.at(++i);
+        } else if (arg == QLatin1String("-allownest")) {
+            options.allowNest = true;
+        } else if (arg == QLatin1String("-warn") && i + 1 < arguments.size()) {
+            bool ok = false;
+            const int level = arguments.at(++i).toInt(&ok);
+            if (ok && level >= 0 && level <= 4)
+                options.warningLevel = level;
+            else
+                options.ignored << (arg + QLatin1Char(' ') + arguments.at(i));
+        } else {
+            options.ignored << arg;
+        }
+    }
+    return options;
+}
+
+QStringList CompilerDriver::compilerArguments(int warningLevel, bool allowNest, bool compilerKnowsAllowNest)
+{
+    QStringList args;
+    if (warningLevel <= 0)
+        args << QStringLiteral("-Wnone");
+    else if (warningLevel >= 3)
+        args << QStringLiteral("-Wall");
+    if (allowNest && compilerKnowsAllowNest)
+        args << QStringLiteral("-allownest");
+    return args;
+}
+
+QString CompilerDriver::findCompiler(QString *wanted)
+{
+    QString name = qEnvironmentVariable("TALVIK_QCC");
+    if (name.isEmpty())
+        name = QStringLiteral("fteqcc");
+    if (wanted)
+        *wanted = name;
+    if (name.contains(QLatin1Char('/')) || name.contains(QDir::separator())) {
+        const QFileInfo info(name);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+bool CompilerDriver::outputPathAllowed(const QString &output)
+{
+    QString path = output;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || (path.size() > 1 && path.at(1) == QLatin1Char(':')))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QLatin1String(".") || clean.endsWith(QLatin1String("/..")) || clean == QLatin1String(".."))
+        return false;
+    int climb = 0;
+    for (const QString &step : clean.split(QLatin1Char('/'))) {
+        if (step != QLatin1String(".."))
+            break;
+        ++climb;
+    }
+    return climb <= maxOutputClimb;
+}
+
+int CompilerDriver::timeoutMilliseconds()
+{
+    // Tests shorten the wait for a hanging compiler.
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TALVIK_QCC_TIMEOUT_MS", &ok);
+    return ok && ms > 0 ? ms : defaultTimeoutMs;
+}
+
+CompilerDriver::CompilerDriver(const Options &options, const QString &workingFolder)
+    : m_options(options)
+    , m_workingFolder(workingFolder)
+{
+    const QString source = options.sourceFolder.isEmpty() ? workingFolder : options.sourceFolder;
+    m_sourceFolder = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(source));
+}
+
+void CompilerDriver::fail(int line, const QString &text)
+{
+    m_log << LogLine::error(QccOutputConverter::projectFileName(), line, text);
+}
+
+int CompilerDriver::run()
+{
+    for (const QString &ignored : std::as_const(m_options.ignored))
+        m_log << LogLine::text(QStringLiteral("Ignored the unknown option ") + ignored);
+
+    QFile projectFile(QDir(m_sourceFolder).filePath(QStringLiteral("progs.src")));
+    if (!projectFile.open(QIODevice::ReadOnly)) {
+        fail(1, QStringLiteral("Could not read the project file ") + latin(projectFile.fileName()));
+        return finish(1);
+    }
+    const ProgsSource project = ProgsSource::parse(projectFile.readAll());
+    if (!prepareSources(project))
+        return finish(1);
+
+    QString wanted;
+    const QString compiler = findCompiler(&wanted);
+    if (compiler.isEmpty()) {
+        m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1,
+                                     QStringLiteral("The QuakeC compiler \"%1\" was not found: install fteqcc, "
+                                                    "or name the compiler in TALVIK_QCC").arg(latin(wanted))));
+        return finish(2);
+    }
+    return finish(runCompiler(compiler, project));
+}
+
+bool CompilerDriver::prepareSources(const ProgsSource &project)
+{
+    if (!project.hasOutput()) {
+        fail(1, QStringLiteral("The project file names no output file"));
+        return false;
+    }
+    const ProgsSource::Item output = project.output();
+    if (!outputPathAllowed(output.name))
+        fail(output.line, QStringLiteral("The output file \"%1\" must be a path below the project's folders").arg(output.name));
+    if (project.sources().isEmpty())
+        fail(output.line, QStringLiteral("The project file lists no source file"));
+    for (const ProgsSource::Item &item : project.sources()) {
+        const QString path = resolveSource(m_sourceFolder, fromLatin(item.name));
+        if (path.isEmpty())
+            fail(item.line, QStringLiteral("Couldn't find the source file \"%1\"").arg(item.name));
+        else if (path.contains(QLatin1Char('"')))
+            fail(item.line, QStringLiteral("The compiler cannot read a file name with a double quote: \"%1\"").arg(item.name));
+        else
+            m_sources.append({latin(path), item.line});
+    }
+    for (const QString &line : std::as_const(m_log)) {
+        if (LogLine::isError(line))
+            return false;
+    }
+    return true;
+}
+
+int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &project)
+{
+    QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("frikqcc-XXXXXX")));
+    const ProgsSource::Item output = project.output();
+    QString outputPath = fromLatin(output.name);
+    outputPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString target = QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
+    QFile::remove(target);
+
+    QStringList translated{QFileInfo(outputPath).fileName()};
+    for (const QccOutputConverter::Source &source : std::as_const(m_sources))
+        translated << quotedForProgsSrc(source.path);
+    QFile list(temp.filePath(QStringLiteral("progs.src")));
+    if (!temp.isValid() || !list.open(QIODevice::WriteOnly)
+        || list.write(translated.join(QLatin1Char('\n')).toLatin1() + '\n') < 0) {
+        fail(1, QStringLiteral("Could not write the compiler's file list in a temporary folder"));
+        return 2;
+    }
+    list.close();
+
+    QProcess process;
+    process.setProgram(compiler);
+    process.setArguments(compilerArguments(m_options.warningLevel, m_options.allowNest,
+                                           fileContains(compiler, QByteArrayLiteral("allownest"))));
+    process.setWorkingDirectory(temp.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) {
+        m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1,
+                                     QStringLiteral("The QuakeC compiler %1 could not be started").arg(latin(compiler))));
+        return 2;
+    }
+    const int timeout = timeoutMilliseconds();
+    const bool finished = process.waitForFinished(timeout);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    const QByteArray printed = process.readAll();
+    m_log << QccOutputConverter(latin(m_sourceFolder), m_sources).convert(printed);
+
+    const auto head = [this](const QString &text) {
+        m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1, text));
+    };
+    if (!finished) {
+        head(QStringLiteral("The compiler did not finish within %1 seconds and was stopped").arg(timeout / 1000.0));
+        return 2;
+    }
+    if (process.exitStatus() == QProcess::CrashExit) {
+        head(QStringLiteral("The compiler crashed"));
+        return 2;
+    }
+    const bool named = std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); });
+    if (process.exitCode() != 0 && !named)
+        fail(1, QStringLiteral("The compiler failed with exit code %1 without naming an error").arg(process.exitCode()));
+    if (process.exitCode() != 0 || named)
+        return 1;
+    placeOutput(temp.path(), output);
+    return std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); }) ? 1 : 0;
+}
+
+void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource::Item &output)
+{
+    QString outputPath = fromLatin(output.name);
+    outputPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString built = QDir(tempFolder).filePath(QFileInfo(outputPath).fileName());
+    const QString target = QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
+    if (!QFileInfo(built).isFile()) {
+        fail(output.line, QStringLiteral("The compiler reported success but wrote no output file"));
+        return;
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::rename(built, target) && !QFile::copy(built, target))
+        fail(output.line, QStringLiteral("Could not place the output file at ") + latin(target));
+}
+
+bool CompilerDriver::writeLog()
+{
+    QSaveFile file(QDir(m_workingFolder).filePath(logName));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes;
+    for (const QString &line : std::as_const(m_log))
+        bytes += line.toLatin1() + '\n';
+    file.write(bytes);
+    return file.commit();
+}
+
+int CompilerDriver::finish(int exitCode)
+{
+    if (!writeLog())
+        return 2;
+    return exitCode;
+}

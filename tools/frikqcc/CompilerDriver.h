@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ProgsSource.h"
+#include "QccOutputConverter.h"
+
+#include <QString>
+#include <QStringList>
+
+// One run of the driver: reads progs.src from the source folder, hands the
+// real compiler a translated copy in a private temporary folder, puts the
+// compiled output at the output line taken relative to the working folder,
+// and writes "immediate.log" there in one step at the very end.
+class CompilerDriver
+{
+public:
+    struct Options
+    {
+        QString sourceFolder;
+        int warningLevel = 2;
+        bool allowNest = false;
+        QStringList ignored;
+    };
+
+    // The arguments after the program name: -src <folder> -allownest -warn <0-4>.
+    static Options parseArguments(const QStringList &arguments);
+
+    // The compiler's options for a warning level; allownest only when the
+    // compiler knows it (Debian's fteqcc does not, and ignores it silently).
+    static QStringList compilerArguments(int warningLevel, bool allowNest, bool compilerKnowsAllowNest);
+
+    // The compiler: $TALVIK_QCC (a name on PATH or a path), else fteqcc on PATH.
+    static QString findCompiler(QString *wanted);
+
+    // Whether the output line stays inside the working folder's private tree.
+    static bool outputPathAllowed(const QString &output);
+
+    CompilerDriver(const Options &options, const QString &workingFolder);
+
+    // Returns the process exit code: 0 compiled, 1 compile errors, 2 the
+    // compiler could not be run to the end.
+    int run();
+
+    static int timeoutMilliseconds();
+
+private:
+    bool prepareSources(const ProgsSource &project);
+    int runCompiler(const QString &compiler, const ProgsSource &project);
+    void placeOutput(const QString &tempFolder, const ProgsSource::Item &output);
+    bool writeLog();
+    int finish(int exitCode);
+    void fail(int line, const QString &text);
+
+    Options m_options;
+    QString m_workingFolder;
+    QString m_sourceFolder;
+    QList<QccOutputConverter::Source> m_sources;
+    QStringList m_log;
+};

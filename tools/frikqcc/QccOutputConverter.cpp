@@ -1,0 +1,141 @@
+#include "QccOutputConverter.h"
+
+#include "LogLine.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+const QRegularExpression &locatedMessage()
+{
+    static const QRegularExpression re(QStringLiteral("^(.+?):(\\d+): (error|warning): (.*)$"));
+    return re;
+}
+
+// "defs.qc:2:    x  is defined here" and the like.
+const QRegularExpression &locatedNote()
+{
+    static const QRegularExpression re(QStringLiteral("^(.+?):(\\d+):(\\s.*)$"));
+    return re;
+}
+
+const QRegularExpression &stoppedAt()
+{
+    static const QRegularExpression re(QStringLiteral("^Error in (.+) on line (\\d+)$"));
+    return re;
+}
+
+const QRegularExpression &banner()
+{
+    static const QRegularExpression re(QStringLiteral("^\\*+ ERROR \\*+$"));
+    return re;
+}
+
+const QString compilingPrefix = QStringLiteral("compiling ");
+const QString couldNotOpenPrefix = QStringLiteral("Couldn't open file ");
+
+} // namespace
+
+QccOutputConverter::QccOutputConverter(const QString &sourceFolder, const QList<Source> &sources)
+    : m_sourceFolder(sourceFolder)
+    , m_sources(sources)
+{
+}
+
+QString QccOutputConverter::relative(const QString &path) const
+{
+    if (!QDir::isAbsolutePath(path))
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(QDir(m_sourceFolder).relativeFilePath(path));
+}
+
+bool QccOutputConverter::convertLocated(const QString &line, QStringList &out) const
+{
+    const QRegularExpressionMatch message = locatedMessage().match(line);
+    if (message.hasMatch()) {
+        const QString file = relative(message.captured(1));
+        const int number = message.captured(2).toInt();
+        if (message.captured(3) == QLatin1String("error"))
+            out << LogLine::error(file, number, message.captured(4));
+        else
+            out << LogLine::warning(file, number, message.captured(4));
+        return true;
+    }
+    const QRegularExpressionMatch note = locatedNote().match(line);
+    if (note.hasMatch()) {
+        out << LogLine::text(LogLine::file(relative(note.captured(1))) + QLatin1Char(':') + note.captured(2)
+                             + QLatin1Char(':') + note.captured(3));
+        return true;
+    }
+    return false;
+}
+
+// The lines after the compiler's error banner say why it gave up; each
+// becomes an ERROR line at the best place known for it.
+void QccOutputConverter::flushFatal(QStringList &fatal, const Place &where, QStringList &out) const
+{
+    for (const QString &text : std::as_const(fatal)) {
+        Place place = where;
+        QString message = text;
+        if (text.startsWith(couldNotOpenPrefix)) {
+            const QString name = text.mid(couldNotOpenPrefix.size());
+            for (const Source &source : m_sources) {
+                if (source.path == name)
+                    place = {projectFileName(), source.line};
+            }
+            message = couldNotOpenPrefix + QLatin1Char('"') + relative(name) + QLatin1Char('"');
+        }
+        out << LogLine::error(place.file, place.line, message);
+    }
+    fatal.clear();
+}
+
+QStringList QccOutputConverter::convert(const QByteArray &compilerOutput) const
+{
+    QStringList out;
+    QStringList fatal;
+    bool afterBanner = false;
+    const Place unplaced{projectFileName(), 1};
+    const QList<QByteArray> rawLines = compilerOutput.split('\n');
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        QString line = QString::fromLatin1(rawLines.at(i));
+        line.remove(QLatin1Char('\r'));
+        if (i == rawLines.size() - 1 && line.isEmpty())
+            break;
+        if (banner().match(line).hasMatch()) {
+            afterBanner = true;
+            continue;
+        }
+        if (convertLocated(line, out))
+            continue;
+        if (line.startsWith(compilingPrefix)) {
+            out << LogLine::file(relative(line.mid(compilingPrefix.size())));
+            continue;
+        }
+        if (line == QLatin1String("Errors have occured")) {
+            out << QStringLiteral("Compile failed: errors have occurred.");
+            continue;
+        }
+        const QRegularExpressionMatch stop = stoppedAt().match(line);
+        if (stop.hasMatch()) {
+            const Place place{relative(stop.captured(1)), stop.captured(2).toInt()};
+            if (fatal.isEmpty())
+                out << LogLine::text(QStringLiteral("The compiler stopped in %1 at line %2.").arg(place.file).arg(place.line));
+            else
+                flushFatal(fatal, place, out);
+            continue;
+        }
+        if (afterBanner && !line.trimmed().isEmpty()) {
+            fatal << line;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("error"), Qt::CaseInsensitive)) {
+            out << LogLine::error(unplaced.file, unplaced.line, line);
+            continue;
+        }
+        out << LogLine::text(line);
+    }
+    flushFatal(fatal, unplaced, out);
+    return out;
+}
