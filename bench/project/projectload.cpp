@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 double timed(const std::function<void()> &work)

@@ -148,6 +148,7 @@ void frmNewDialog::setCurrentFolder(const QString &folder)
     const QModelIndex index = m_folderModel->index(folder);
     if (index.isValid()) {
         m_folders->setCurrentIndex(index);
+        m_folders->expand(index);
         m_folders->scrollTo(index);
     }
     listFiles(folder);
