@@ -10,9 +10,10 @@
         ClientKill          the player typed "kill"
         ClientDisconnect    the player left
 
-    SetNewParms and SetChangeParms run without a meaningful self for new
-    players; they fill the spawn parameters parm1 to parm16, which the
-    engine keeps for each player from one map to the next.
+    The engine also keeps sixteen spawn parameters, parm1 to parm16, for
+    each player from one map to the next. SetNewParms fills them for a
+    player who starts fresh (self is not set then), SetChangeParms saves a
+    player's state into them before the map changes.
 */
 
 /*

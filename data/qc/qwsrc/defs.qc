@@ -5,10 +5,9 @@
     system globals and entity fields straight out of memory by position.
     Everything between the top of this file and the markers end_sys_globals
     and end_sys_fields must therefore stay exactly as it is, in this order,
-    with these names and types. The compiler checks the layout against the
-    one the engine was built with and says which engine it recognised; if
-    you touch anything above a marker that message changes and the engine
-    will refuse to load the progs.
+    with these names and types. The compiler stores a checksum of this
+    layout in the progs, and the engine refuses progs whose checksum is not
+    its own; fteqcc names the engine whose checksum it recognised.
 
     Add your own globals and fields below the markers, never above them.
 */

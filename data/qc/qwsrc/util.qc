@@ -2,8 +2,7 @@
     util.qc -- this mod's own globals, fields and small helpers
 
     Everything here comes after the engine markers in defs.qc, so it can be
-    changed freely. Functions that are used before the file that defines
-    them is compiled are declared here first.
+    changed freely.
 */
 
 // Game rules. The QuakeWorld server keeps them in console variables
@@ -23,15 +22,6 @@ float       teamplay;
 .float      fire_released;  // spectator: fire let go since the last jump
 
 float       AIR_SUPPLY  = 12;   // seconds a player can hold their breath
-
-// Defined in player.qc, used by client.qc.
-void()      PlayerLiquids;
-void()      PlayerJump;
-void()      PlayerLanding;
-void()      PlayerAnimate;
-
-// Defined in client.qc, used by player.qc.
-void()      PlayerRespawn;
 
 /*
     Removes the flags in "bits" from e's flags, whether they were set or not.

@@ -233,8 +233,13 @@ void() ChangeLevelTouch =
 */
 void() trigger_changelevel =
 {
+    // A broken map should not stop the game: leave this one out.
     if (self.map == "")
-        objerror("trigger_changelevel without a map\n");
+    {
+        dprint("trigger_changelevel ", self.model, " names no map\n");
+        remove(self);
+        return;
+    }
 
     self.angles = '0 0 0';
     self.movetype = MOVETYPE_NONE;

@@ -2,8 +2,7 @@
     util.qc -- this mod's own globals, fields and small helpers
 
     Everything here comes after the engine markers in defs.qc, so it can be
-    changed freely. Functions that are used before the file that defines
-    them is compiled are declared here first.
+    changed freely.
 */
 
 // Fields of our own. The engine never looks at these.
@@ -16,15 +15,6 @@
 .float      death_time;     // player: when the player died
 
 float       AIR_SUPPLY  = 12;   // seconds a player can hold their breath
-
-// Defined in player.qc, used by client.qc.
-void()      PlayerLiquids;
-void()      PlayerJump;
-void()      PlayerLanding;
-void()      PlayerAnimate;
-
-// Defined in client.qc, used by player.qc.
-void()      PlayerRespawn;
 
 /*
     Removes the flags in "bits" from e's flags, whether they were set or not.
