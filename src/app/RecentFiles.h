@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/RecentFileList.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
+class QAction;
 class TlvFuncs;
 class frmMain;
 
@@ -16,10 +20,19 @@ public:
     void LoadRecentFiles();
     void AddRecentFile(const QString &path);
 
-    int RufCount = 0;
-    int RufMaxFiles = 0;
+    int RufCount() const { return m_list.RufCount; }
+    int RufMaxFiles() const { return m_list.RufMaxFiles; }
+    // The menu items mnuRUF1, mnuRUF2, ... in menu order.
+    QList<QAction *> items() const { return m_items; }
+    // The path item i (from 1) stands for.
+    QString caption(int index) const;
 
 private:
+    void syncMenu();
+    void itemChosen(QAction *item);
+
     TlvFuncs &m_tlv;
     frmMain &m_main;
+    RecentFileList m_list;
+    QList<QAction *> m_items;
 };

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "core/SettingsStore.h"
+#include "platform/Prompter.h"
 #include "platform/TerminationWatcher.h"
 #include "project/ProjectManager.h"
 
@@ -33,6 +34,7 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     }
 
     auto *mainWindow = new frmMain(tlv);
+    tlv.prompter().setParentWindow(mainWindow);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(mainWindow, &frmMain::exitFinished, &app, [&app] {
         // The program ends at once, closing whatever is still open.

@@ -219,7 +219,12 @@ void frmMain::createToolbar()
     m_openFiles->setInsertPolicy(QComboBox::NoInsert);
     m_openFiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_openFiles->setMinimumContentsLength(20);
+    // The open-files list takes the rest of the toolbar, less a small margin.
+    m_openFiles->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_toolbar->addWidget(m_openFiles);
+    auto *margin = new QWidget(m_toolbar);
+    margin->setFixedWidth(twipsToPixelsX(200));
+    m_toolbar->addWidget(margin);
 }
 
 void frmMain::createPanes()

@@ -60,7 +60,8 @@ NewProject::Outcome NewProject::create(const Request &request)
         outcome.result = Result::BadName;
         return outcome;
     }
-    if (request.quakeFolder.isEmpty()) {
+    // A Quake folder that is not there is a wrong setting, not one to make.
+    if (request.quakeFolder.isEmpty() || !QFileInfo(request.quakeFolder).isDir()) {
         outcome.result = Result::NoQuakeFolder;
         return outcome;
     }

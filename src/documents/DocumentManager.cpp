@@ -1,8 +1,17 @@
 #include "documents/DocumentManager.h"
 
+#include "app/RecentFiles.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/DocumentPath.h"
+#include "core/TextFile.h"
+#include "documents/frmDocument.h"
+#include "platform/Prompter.h"
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -11,34 +20,243 @@ DocumentManager::DocumentManager(TlvFuncs &tlv, frmMain &mainWindow)
     , m_tlv(tlv)
     , m_main(mainWindow)
 {
+    connectCommands();
 }
 
-frmDocument *DocumentManager::NewDocument()
+void DocumentManager::connectCommands()
 {
+    auto on = [this](const char *name, auto &&slot) {
+        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuFileNew", [this] { NewDocument(true); });
+    on("mnuFileOpen", [this] { openFileCommand(); });
+    on("mnuFileClose", [this] { closeActiveDocument(); });
+    on("mnuFileCloseAll", [this] { CloseAll(); });
+    on("mnuFileSave", [this] { saveActiveDocument(); });
+    on("mnuFileSaveAs", [this] { saveActiveDocumentAs(); });
+    on("mnuFileSaveAll", [this] { SaveAllDocuments(); });
+    on("mnuWindowNewWindow", [this] { NewDocument(true); });
+
+    QComboBox *openFiles = m_main.openFiles();
+    // Only a pick from the list opens a file: no completion of typed text.
+    openFiles->setCompleter(nullptr);
+    connect(openFiles, &QComboBox::activated, this, [this, openFiles](int index) {
+        if (index >= 0)
+            OpenDocument(openFiles->itemText(index), 0);
+    });
+    connect(m_main.mdiArea(), &QMdiArea::subWindowActivated, this, &DocumentManager::subWindowActivated);
+}
+
+void DocumentManager::subWindowActivated(QMdiSubWindow *window)
+{
+    auto *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+    if (!document)
+        return;
+    // After the command that activated the window has finished, so that a
+    // window just opened already bears its file's name and line.
+    QMetaObject::invokeMethod(document, &frmDocument::activationStep, Qt::QueuedConnection);
+}
+
+frmDocument *DocumentManager::NewDocument(bool addToList)
+{
+    ++m_untitledCounter;
+    auto *document = new frmDocument(m_tlv);
+    document->setCaption(QStringLiteral("Document ") + QString::number(m_untitledCounter));
+    QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(document);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (document->windowState() & Qt::WindowMaximized)
+        window->showMaximized();
+    else
+        window->show();
+    m_main.mdiArea()->setActiveSubWindow(window);
+    if (addToList) {
+        QComboBox *openFiles = m_main.openFiles();
+        const QString shown = openFiles->currentText();
+        openFiles->addItem(document->caption());
+        openFiles->setEditText(shown);
+    }
+    return document;
+}
+
+frmDocument *DocumentManager::OpenDocument(const QString &name, int line)
+{
+    if (line < 0)
+        return openDocument(name, LineRequest::Invalid, 0);
+    return openDocument(name, line == 0 ? LineRequest::None : LineRequest::Line, line);
+}
+
+frmDocument *DocumentManager::OpenDocument(const QString &name, const QString &line)
+{
+    bool ok = false;
+    const int number = line.toInt(&ok);
+    if (!ok || number < 0)
+        return openDocument(name, LineRequest::Invalid, 0);
+    return openDocument(name, number == 0 ? LineRequest::None : LineRequest::Line, number);
+}
+
+frmDocument *DocumentManager::openDocument(const QString &name, LineRequest request, int line)
+{
+    const PathStyle style = PathStyle::native();
+    const QString resolved =
+        DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_tlv.ProjectFolder, style), style);
+    if (frmDocument *document = findOpenDocument(resolved)) {
+        activate(document);
+        if (request == LineRequest::Line) {
+            document->goline = line;
+            document->checkgoline();
+        }
+        return document;
+    }
+    return loadNewDocument(resolved, request, line);
+}
+
+frmDocument *DocumentManager::findOpenDocument(const QString &name) const
+{
+    const QString marked = QStringLiteral("* ") + name;
+    for (frmDocument *document : documents()) {
+        if (document->caption() == name || document->caption() == marked)
+            return document;
+    }
     return nullptr;
 }
 
-frmDocument *DocumentManager::OpenDocument(const QString &, int)
+frmDocument *DocumentManager::loadNewDocument(const QString &name, LineRequest request, int line)
 {
-    return nullptr;
+    AddOpenFile(name);
+    frmDocument *document = NewDocument(false);
+    bool loaded = false;
+    if (request != LineRequest::Invalid) {
+        document->goline = line;
+        QByteArray bytes;
+        loaded = TextFile::read(name, &bytes).ok;
+        if (loaded)
+            document->loadContent(bytes);
+    }
+    if (!loaded) {
+        m_tlv.prompter().message(QStringLiteral("There was an error loading ") + name);
+        return nullptr;
+    }
+    document->markSaved(name);
+    if (m_tlv.recentFiles)
+        m_tlv.recentFiles->AddRecentFile(name);
+    return document;
+}
+
+void DocumentManager::activate(frmDocument *document)
+{
+    auto *window = qobject_cast<QMdiSubWindow *>(document->parentWidget());
+    if (window) {
+        if (window->isMinimized())
+            window->showNormal();
+        m_main.mdiArea()->setActiveSubWindow(window);
+    }
+    document->rtfText()->setFocus();
+}
+
+bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
+{
+    QString target = name;
+    if (target.startsWith(QLatin1Char('*')))
+        target = target.mid(2);
+    if (target.isEmpty() || target.left(8) == QLatin1String("Document")) {
+        target = m_tlv.prompter().saveFile(QStringLiteral("Save"), m_tlv.FileFilter);
+        if (target.isEmpty())
+            return false;
+    }
+    const QByteArrayView text = window->content();
+    if (!TextFile::write(target, text, TextFile::closingBreak(text)).ok) {
+        m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + target + QLatin1Char('.'),
+                                 Prompter::Buttons::Ok, QStringLiteral("Oops!"));
+        return false;
+    }
+    window->markSaved(target);
+    return true;
 }
 
 void DocumentManager::SaveAllDocuments()
 {
+    for (frmDocument *document : documents()) {
+        if (document->edited != 0)
+            SaveDocument(document->caption(), document);
+    }
+}
+
+void DocumentManager::AddOpenFile(const QString &name)
+{
+    QComboBox *openFiles = m_main.openFiles();
+    openFiles->addItem(name);
+    openFiles->setEditText(name);
+}
+
+void DocumentManager::RemoveOpenFile(const QString &name)
+{
+    QComboBox *openFiles = m_main.openFiles();
+    const int index = openFiles->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return;
+    // Removing the current entry would show another one's text.
+    const QString shown = openFiles->currentText();
+    openFiles->removeItem(index);
+    openFiles->setEditText(shown);
 }
 
 frmDocument *DocumentManager::activeDocument() const
 {
-    return nullptr;
+    QMdiSubWindow *window = m_main.mdiArea()->currentSubWindow();
+    auto *document = window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+    return document && !document->isClosed() ? document : nullptr;
 }
 
 QList<frmDocument *> DocumentManager::documents() const
 {
-    return {};
+    QList<frmDocument *> result;
+    for (QMdiSubWindow *window : m_main.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        auto *document = qobject_cast<frmDocument *>(window->widget());
+        if (document && !document->isClosed())
+            result.append(document);
+    }
+    return result;
+}
+
+void DocumentManager::openFileCommand()
+{
+    const QString path = m_tlv.prompter().openFile(QStringLiteral("Open"), m_tlv.FileFilter);
+    if (!path.isEmpty())
+        OpenDocument(path, 0);
+}
+
+void DocumentManager::closeActiveDocument()
+{
+    if (frmDocument *document = activeDocument())
+        document->parentWidget()->close();
+}
+
+void DocumentManager::saveActiveDocument()
+{
+    if (frmDocument *document = activeDocument())
+        SaveDocument(document->caption(), document);
+}
+
+void DocumentManager::saveActiveDocumentAs()
+{
+    if (frmDocument *document = activeDocument())
+        SaveDocument(QString(), document);
+}
+
+void DocumentManager::CloseAll()
+{
+    while (frmDocument *document = activeDocument()) {
+        if (m_tlv.CancelClose) {
+            m_tlv.CancelClose = false;
+            return;
+        }
+        if (!document->parentWidget()->close() && !m_tlv.CancelClose)
+            return; // refused without a Cancel: nothing more can be done here
+    }
 }
 
 bool DocumentManager::closeAllDocuments()
 {
-    m_main.mdiArea()->closeAllSubWindows();
-    return m_main.mdiArea()->subWindowList().isEmpty();
+    CloseAll();
+    return documents().isEmpty();
 }

@@ -7,6 +7,7 @@
 class TlvFuncs;
 class frmMain;
 class frmDocument;
+class QMdiSubWindow;
 
 // The document operations: creating, opening, saving and closing document
 // windows, and the main window's open-files list.
@@ -16,20 +17,50 @@ class DocumentManager : public QObject
 public:
     DocumentManager(TlvFuncs &tlv, frmMain &mainWindow);
 
-    frmDocument *NewDocument();
+    // addToList puts the new window's name into the open-files list.
+    frmDocument *NewDocument(bool addToList = true);
     // A name without a root counts from ProjectFolder; line 0 means no line.
     // Returns the window showing the file, or nullptr when it could not be read.
     frmDocument *OpenDocument(const QString &name, int line);
+    // The same with the line as text (from a compiler message or a search
+    // result); a text that is not a whole number fails for a new window and
+    // is ignored for a window already open.
+    frmDocument *OpenDocument(const QString &name, const QString &line);
+    // Saves window's text under name (asking for one when it is empty or
+    // untitled); true when the file was written.
+    bool SaveDocument(const QString &name, frmDocument *window);
     void SaveAllDocuments();
 
+    void AddOpenFile(const QString &name);
+    void RemoveOpenFile(const QString &name);
+
     frmDocument *activeDocument() const;
+    // In the order they were created; windows that have closed are left out.
     QList<frmDocument *> documents() const;
 
     // Closes every document window, each with its own prompt; false when the
     // user cancelled one (the remaining windows stay open).
     bool closeAllDocuments();
 
+    // The File menu commands.
+    void openFileCommand();
+    void closeActiveDocument();
+    void saveActiveDocument();
+    void saveActiveDocumentAs();
+    void CloseAll();
+
+    int untitledCounter() const { return m_untitledCounter; }
+
 private:
+    enum class LineRequest { None, Line, Invalid };
+    frmDocument *openDocument(const QString &name, LineRequest request, int line);
+    frmDocument *findOpenDocument(const QString &name) const;
+    frmDocument *loadNewDocument(const QString &name, LineRequest request, int line);
+    void activate(frmDocument *document);
+    void subWindowActivated(QMdiSubWindow *window);
+    void connectCommands();
+
     TlvFuncs &m_tlv;
     frmMain &m_main;
+    int m_untitledCounter = 0;
 };

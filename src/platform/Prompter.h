@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPrinter;
+class QWidget;
 
 // Every message box, input box and common dialog goes through this, so the
 // program's logic can be driven by a script in tests.
@@ -13,6 +14,9 @@ public:
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Prompter() = default;
+
+    // The window the dialogs belong to; none until the main window exists.
+    virtual void setParentWindow(QWidget *) {}
 
     // An empty title means the application's title, "Talvik".
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,

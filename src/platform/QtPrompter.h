@@ -8,7 +8,7 @@ class QtPrompter : public Prompter
 {
 public:
     explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget *parent) { m_parent = parent; }
+    void setParentWindow(QWidget *parent) override { m_parent = parent; }
 
     Answer message(const QString &text, Buttons buttons, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &answer) override;

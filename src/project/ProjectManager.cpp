@@ -22,9 +22,14 @@
 namespace {
 const QString projectFilter = QStringLiteral("QuakeC Makefile (Progs.src)|progs.src");
 
+// Far beyond any real project; a file this large is not one, and reading it
+// whole would only exhaust memory.
+const qint64 maxProjectBytes = qint64(256) * 1024 * 1024;
+
 bool readWholeFile(const QString &path, QByteArray *bytes)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxProjectBytes)
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

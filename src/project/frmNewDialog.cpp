@@ -2,6 +2,7 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/ProjectPaths.h"
 #include "core/RecentProjects.h"
 #include "core/SettingsStore.h"
 #include "documents/DocumentManager.h"
@@ -20,28 +21,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-const int projectNameLength = 10; // a separator and "progs.src"
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 frmNewDialog::frmNewDialog(TlvFuncs &tlv, frmMain &mainWindow)
-    : QDialog(&mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : ToolDialog(mainWindow, QStringLiteral("frmNewDialog"), QStringLiteral("Recent Projects"))
     , m_tlv(tlv)
-    , m_main(mainWindow)
 {
-    setObjectName(QStringLiteral("frmNewDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Recent Projects"));
-    setModal(false);
-
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(createNewTab(), QStringLiteral("New"));
@@ -53,8 +36,7 @@ frmNewDialog::frmNewDialog(TlvFuncs &tlv, frmMain &mainWindow)
 
     loadSettings();
     m_tabs->setCurrentIndex(0);
-    const QSize wanted(mainWindow.twipsToPixelsX(6870), mainWindow.twipsToPixelsY(3615));
-    setFixedSize(wanted.expandedTo(sizeHint()));
+    fixSize(6870, 3615);
 }
 
 QWidget *frmNewDialog::createNewTab()
@@ -154,11 +136,10 @@ QString frmNewDialog::initialFolder() const
 {
     const int count = RecentProjects::count(m_tlv.settings());
     const QString last = count > 0 ? RecentProjects::entry(m_tlv.settings(), count) : QString();
-    if (last.size() > projectNameLength) {
-        const QString folder = last.chopped(projectNameLength);
-        if (QDir(folder).exists())
-            return folder;
-    }
+    // The project's folder without any Quake folder to check against.
+    const ProjectLocation location = ProjectPaths::locate(last, QString(), PathStyle::native());
+    if (location.ok && QDir(location.folder).exists())
+        return location.folder;
     return QDir::currentPath();
 }
 
@@ -167,6 +148,7 @@ void frmNewDialog::setCurrentFolder(const QString &folder)
     const QModelIndex index = m_folderModel->index(folder);
     if (index.isValid()) {
         m_folders->setCurrentIndex(index);
+        m_folders->expand(index);
         m_folders->scrollTo(index);
     }
     listFiles(folder);

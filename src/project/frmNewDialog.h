@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "project/ToolDialog.h"
 #include <QString>
 
 class QComboBox;
@@ -15,7 +15,7 @@ class frmMain;
 
 // The start-up dialog: a new source file, the new-project wizard, a browser
 // for progs.src files and the recorded projects, and when to show itself.
-class frmNewDialog : public QDialog
+class frmNewDialog : public ToolDialog
 {
     Q_OBJECT
 public:
@@ -50,7 +50,6 @@ private:
     void openFile(QListWidgetItem *item);
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_showWhen = nullptr;
     QListWidget *m_recent = nullptr;

@@ -19,25 +19,12 @@
 namespace {
 const QString noQuakeFolder = QStringLiteral("Quake folder not set up! Use the Options menu then reload the wizard!");
 
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 frmNewProject::frmNewProject(TlvFuncs &tlv, frmMain &mainWindow)
-    : QDialog(&mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : ToolDialog(mainWindow, QStringLiteral("frmNewProject"), QStringLiteral("New Project Wizard"))
     , m_tlv(tlv)
-    , m_main(mainWindow)
 {
-    setObjectName(QStringLiteral("frmNewProject"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("New Project Wizard"));
-    setModal(false);
-
     if (m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString()).isEmpty()) {
         m_tlv.prompter().message(noQuakeFolder);
         m_main.showOptions();
@@ -68,8 +55,7 @@ frmNewProject::frmNewProject(TlvFuncs &tlv, frmMain &mainWindow)
 
     m_pages->setCurrentIndex(0);
     updateButtons();
-    const QSize wanted(mainWindow.twipsToPixelsX(5640), mainWindow.twipsToPixelsY(1455));
-    setFixedSize(wanted.expandedTo(sizeHint()));
+    fixSize(5640, 1455);
 }
 
 QWidget *frmNewProject::createNamePage()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "project/ToolDialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +12,7 @@ class frmMain;
 
 // The new-project wizard: a name, where the code comes from, and the game
 // to build for, on three pages; Finish works on any of them.
-class frmNewProject : public QDialog
+class frmNewProject : public ToolDialog
 {
     Q_OBJECT
 public:
@@ -36,7 +36,6 @@ private:
     void updateButtons();
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_name = nullptr;
     QRadioButton *m_defaultCode = nullptr;

@@ -173,6 +173,9 @@ void tst_NewProject::noQuakeFolder()
     NewProject::Request r = request(QStringLiteral("mymod"));
     r.quakeFolder.clear();
     QCOMPARE(NewProject::create(r).result, NewProject::Result::NoQuakeFolder);
+    r.quakeFolder = m_dir->filePath(QStringLiteral("not mounted/quake"));
+    QCOMPARE(NewProject::create(r).result, NewProject::Result::NoQuakeFolder);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("not mounted"))));
 }
 
 void tst_NewProject::unwritableQuakeFolder()

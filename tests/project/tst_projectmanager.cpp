@@ -155,6 +155,7 @@ void tst_ProjectManager::loadFailures_data()
     QTest::newRow("missing file") << "nowhere/progs.src" << false;
     QTest::newRow("a folder") << "folder/progs.src" << false;
     QTest::newRow("quake folder itself") << "quake/progs.src" << true;
+    QTest::newRow("far too large") << "huge/progs.src" << true;
 }
 
 void tst_ProjectManager::loadFailures()
@@ -166,6 +167,8 @@ void tst_ProjectManager::loadFailures()
     const QString open = writeProject(QStringLiteral("open/progs.src"), crlf({"a.qc"}));
     QVERIFY(m_projects->LoadProject(open));
     const QString path = create ? writeProject(relative, crlf({"a.qc"})) : m_env->path(relative);
+    if (relative.startsWith(QLatin1String("huge/")))
+        QVERIFY(QFile::resize(path, qint64(300) * 1024 * 1024)); // sparse: costs no disk space
 
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     QVERIFY(!m_projects->LoadProject(path));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The definition of the QuakeC colouring language, built afresh at every
+// activation of a document window from the shared keyword list.
+struct QuakeCLanguage
+{
+    bool caseSensitive = true;
+    QString keywords;          // separated by LF
+    int kind = 0;
+    QString secondWords;       // separated by LF
+    QString lineComment;
+    QString blockCommentOpen;
+    QString blockCommentClose;
+    QString text1;
+    QString text2;
+    QChar stringDelimiter;
+    QChar escapeCharacter;
+    QString statementTerminator;
+
+    static QString name() { return QStringLiteral("QuakeC"); }
+    static QuakeCLanguage build(const QString &quakeCKeywords);
+
+    bool operator==(const QuakeCLanguage &other) const = default;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Source files are 8-bit text kept byte for byte: what is read is handed on
+// untouched, and what is written is the caller's bytes plus at most one
+// closing line break.
+class TextFile
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        QString error;
+    };
+
+    // Refuses folders and other things that are not regular files.
+    static Result read(const QString &path, QByteArray *content);
+
+    // Writes text followed by suffix, replacing the file atomically on the
+    // symlink-resolved path (its permissions kept); where the folder cannot
+    // take a temporary file, the file is written in place. A failed write
+    // leaves the old file as it was, as far as the file system allows.
+    static Result write(const QString &path, QByteArrayView text, QByteArrayView suffix = {});
+
+    // The line break a file uses: that of its first break, CR LF when it has none.
+    static QByteArray lineBreakOf(QByteArrayView text);
+    // What must follow text so that it ends in a line break: nothing when it
+    // already does, its own kind of break otherwise (CR LF for empty text).
+    static QByteArray closingBreak(QByteArrayView text);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/QuakeCLanguage.h"
+#include "core/QuakeCScanner.h"
+
+#include <Qsci/qscilexercustom.h>
+
+#include <memory>
+
+// The QuakeC colouring language for one editor. It colours only the range
+// the editor asks for (what is shown), so a very long file opens as fast as
+// an uncoloured one.
+class QuakeCLexer : public QsciLexerCustom
+{
+    Q_OBJECT
+public:
+    explicit QuakeCLexer(QObject *parent = nullptr);
+
+    const char *language() const override;
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    QFont defaultFont(int style) const override;
+    void styleText(int start, int end) override;
+
+    // Takes a freshly built definition; text already coloured is coloured
+    // again only when the definition differs from the one in use.
+    void setLanguage(const QuakeCLanguage &language);
+    const QuakeCLanguage &languageDefinition() const { return m_language; }
+
+    // "Courier" 12 pixels high, or the system's monospace font where Courier
+    // resolves to a proportional one.
+    static QFont editorFont();
+
+private:
+    QuakeCLanguage m_language;
+    std::unique_ptr<QuakeCScanner> m_scanner;
+};

@@ -1,0 +1,229 @@
+#include "documents/frmDocument.h"
+
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "core/QuakeCLanguage.h"
+#include "documents/DocumentManager.h"
+#include "documents/EditorAdapter.h"
+#include "documents/QuakeCLexer.h"
+#include "platform/Prompter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString changedMark = QStringLiteral("* ");
+}
+
+frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
+    : QWidget(parent)
+    , m_tlv(tlv)
+{
+    setObjectName(QStringLiteral("frmDocument"));
+    setCaption(QStringLiteral("frmDocument"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_editor = new QsciScintilla(this);
+    m_editor->setObjectName(QStringLiteral("rtfText"));
+    // Bytes 0x80-0xFF are characters of their own, not UTF-8 pieces.
+    m_editor->setUtf8(false);
+    m_editor->setEolMode(QsciScintilla::EolWindows);
+    m_editor->setFont(QuakeCLexer::editorFont());
+    m_lexer = new QuakeCLexer(m_editor);
+    // The definition goes in before the lexer is attached: the editor is still
+    // empty, so nothing is coloured twice.
+    m_lexer->setLanguage(QuakeCLanguage::build(m_tlv.QuakeCKeywords));
+    m_editor->setLexer(m_lexer);
+    m_adapter = new EditorAdapter(*m_editor);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(m_statusBar);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel2 = new QLabel(QStringLiteral("Line 1"), m_statusBar);
+    m_panel2->setObjectName(QStringLiteral("Panel2"));
+    m_panel2->setMinimumWidth(m_panel2->fontMetrics().horizontalAdvance(QStringLiteral("Line 000000, col 0000")));
+    m_statusBar->addWidget(m_panel1, 1);
+    m_statusBar->addWidget(m_panel2, 0);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(m_statusBar, 0);
+    setFocusProxy(m_editor);
+
+    connect(m_editor, &QsciScintilla::textChanged, this, &frmDocument::textChanged);
+    // The caret, the selection, keys and the mouse all end in one of these.
+    connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &frmDocument::updatelinenum);
+    connect(m_editor, &QsciScintilla::selectionChanged, this, &frmDocument::updatelinenum);
+    connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, &frmDocument::updatelinenum);
+    connect(m_editor, &QsciScintillaBase::SCN_FOCUSIN, this, &frmDocument::updatelinenum);
+    connect(m_editor, &QsciScintilla::textChanged, this, &frmDocument::updatelinenum);
+    // The editor reports caret moves only when it next paints; keys and
+    // clicks are followed at once.
+    m_editor->installEventFilter(this);
+    m_editor->viewport()->installEventFilter(this);
+
+    // The load step.
+    edited = 0;
+    if (m_tlv.ReadSettingInt(QStringLiteral("startmax"), 0) != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmDocument::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    // A "[*]" in a path is not Qt's modification placeholder.
+    QString shown = caption;
+    shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(shown);
+}
+
+QString frmDocument::name() const
+{
+    return m_caption.startsWith(changedMark) ? m_caption.mid(changedMark.size()) : m_caption;
+}
+
+void frmDocument::textChanged()
+{
+    if (m_loading)
+        return;
+    if (edited == 0)
+        setCaption(changedMark + m_caption);
+    edited = 1;
+    m_tlv.ProjectChanged = true;
+}
+
+void frmDocument::checkgoline()
+{
+    if (goline == 0)
+        return;
+    m_adapter->goToLine(goline - 1);
+    goline = 0;
+}
+
+void frmDocument::updatelinenum()
+{
+    int line = 0;
+    int column = 0;
+    m_adapter->selectionStart(&line, &column);
+    m_panel2->setText(QStringLiteral("Line %1, col %2").arg(line + 1).arg(column + 1));
+}
+
+void frmDocument::applyLanguage()
+{
+    m_lexer->setLanguage(QuakeCLanguage::build(m_tlv.QuakeCKeywords));
+}
+
+void frmDocument::activationStep()
+{
+    if (m_closed)
+        return;
+    applyLanguage();
+    if (m_tlv.mainWindow)
+        m_tlv.mainWindow->openFiles()->setEditText(m_caption);
+    checkgoline();
+}
+
+void frmDocument::setMessage(const QString &text)
+{
+    m_panel1->setText(text);
+}
+
+QString frmDocument::message() const
+{
+    return m_panel1->text();
+}
+
+QString frmDocument::lineText() const
+{
+    return m_panel2->text();
+}
+
+void frmDocument::loadContent(QByteArrayView bytes)
+{
+    m_loading = true;
+    m_adapter->setContent(bytes);
+    // New lines typed into the file follow its own line breaks.
+    const QByteArray lineBreak = TextFile::lineBreakOf(bytes.first(std::min<qsizetype>(bytes.size(), 1 << 16)));
+    m_editor->setEolMode(lineBreak == "\n" ? QsciScintilla::EolUnix
+                         : lineBreak == "\r" ? QsciScintilla::EolMac
+                                             : QsciScintilla::EolWindows);
+    m_loading = false;
+}
+
+QByteArrayView frmDocument::content() const
+{
+    return m_adapter->content();
+}
+
+void frmDocument::markSaved(const QString &name)
+{
+    edited = 0;
+    setCaption(name);
+}
+
+bool frmDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+        updatelinenum();
+        break;
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+            updatelinenum();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmDocument::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_editor->setFocus();
+}
+
+void frmDocument::closeEvent(QCloseEvent *event)
+{
+    if (closingStep())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmDocument::closingStep()
+{
+    bool closes = true;
+    if (edited != 0) {
+        const Prompter::Answer answer =
+            m_tlv.prompter().message(QStringLiteral("Save file before closing?"), Prompter::Buttons::YesNoCancel);
+        if (answer == Prompter::Answer::Yes) {
+            m_tlv.documents->SaveDocument(m_caption, this);
+            m_tlv.CancelClose = false;
+        } else if (answer == Prompter::Answer::No) {
+            m_tlv.CancelClose = false;
+        } else {
+            m_tlv.CancelClose = true;
+            closes = false;
+            m_editor->setFocus();
+        }
+    }
+    if (m_tlv.mainWindow)
+        m_tlv.mainWindow->openFiles()->setEditText(QString());
+    if (closes) {
+        m_closed = true;
+        m_tlv.documents->RemoveOpenFile(name());
+    }
+    return closes;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/TextFile.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QStatusBar;
+class QsciScintilla;
+class EditorAdapter;
+class QuakeCLexer;
+class TlvFuncs;
+
+// A document window: one file (or an untitled text) in a QuakeC editor,
+// with the caret position in its status bar.
+class frmDocument : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmDocument(TlvFuncs &tlv, QWidget *parent = nullptr);
+
+    QsciScintilla *rtfText() const { return m_editor; }
+    EditorAdapter &adapter() const { return *m_adapter; }
+    QuakeCLexer *lexer() const { return m_lexer; }
+
+    // The caption is the document's name, with "* " in front while changed.
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    // The caption without the "* " mark.
+    QString name() const;
+
+    // 0 unchanged since loaded or saved, 1 changed.
+    int edited = 0;
+    // A 1-based line to go to at the next activation; 0 for none.
+    int goline = 0;
+
+    void checkgoline();
+    void updatelinenum();
+    // The activation step; the document manager queues it after the command
+    // that activated the window.
+    void activationStep();
+
+    // Panel 1 of the status bar, for messages of other commands.
+    void setMessage(const QString &text);
+    QString message() const;
+    QString lineText() const;
+
+    // The file's bytes become the text; no change mark, no undo step.
+    void loadContent(QByteArrayView bytes);
+    QByteArrayView content() const;
+    // Clears the change state after a load or a save under name.
+    void markSaved(const QString &name);
+
+    // Set once the window has accepted its close.
+    bool isClosed() const { return m_closed; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void textChanged();
+    void applyLanguage();
+    bool closingStep();
+
+    TlvFuncs &m_tlv;
+    QsciScintilla *m_editor = nullptr;
+    EditorAdapter *m_adapter = nullptr;
+    QuakeCLexer *m_lexer = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_panel1 = nullptr;
+    QLabel *m_panel2 = nullptr;
+    QString m_caption;
+    bool m_loading = false;
+    bool m_closed = false;
+};

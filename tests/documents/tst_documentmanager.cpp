@@ -1,0 +1,453 @@
+#include "app/RecentFiles.h"
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
+#include "support/TestEnvironment.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QtTest>
+
+#include <unistd.h>
+
+class tst_DocumentManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void untitledCounter();
+    void openResolution_data();
+    void openResolution();
+    void openExistingWindow();
+    void openAtLine_data();
+    void openAtLine();
+    void openFailures_data();
+    void openFailures();
+    void openFromCommandLine();
+    void saveUntitled();
+    void saveKeepsBytes();
+    void saveAsAlwaysAsks();
+    void failedWriteKeepsMark();
+    void saveAllTwoUntitled();
+    void closeAllNoThenCancel();
+    void closeAllWithoutChanges();
+    void commandsWithoutWindow();
+    void openFilesList();
+    void typedNameOpensNothing();
+    void recentFilesMenu();
+    void menuCommands();
+
+private:
+    DocumentManager *docs() const { return m_env->tlv->documents; }
+    frmDocument *typeInto(frmDocument *document, const QString &text);
+    QStringList openFileEntries() const;
+
+    std::unique_ptr<TestEnvironment> m_env;
+    frmMain *m_main = nullptr;
+};
+
+void tst_DocumentManager::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = m_env->loadMainWindow();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void tst_DocumentManager::cleanup()
+{
+    QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join(", ")));
+    m_env.reset();
+}
+
+frmDocument *tst_DocumentManager::typeInto(frmDocument *document, const QString &text)
+{
+    QTest::keyClicks(document->rtfText(), text);
+    return document;
+}
+
+QStringList tst_DocumentManager::openFileEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < m_main->openFiles()->count(); ++i)
+        entries << m_main->openFiles()->itemText(i);
+    return entries;
+}
+
+void tst_DocumentManager::untitledCounter()
+{
+    QCOMPARE(docs()->NewDocument(true)->caption(), QStringLiteral("Document 1"));
+    const QString path = m_env->writeFile(QStringLiteral("one.qc"), "x\r\n");
+    QCOMPARE(docs()->OpenDocument(path, 0)->caption(), path);
+    QCOMPARE(docs()->NewDocument(true)->caption(), QStringLiteral("Document 3"));
+    docs()->CloseAll();
+    QCOMPARE(docs()->NewDocument(false)->caption(), QStringLiteral("Document 4"));
+}
+
+void tst_DocumentManager::openResolution_data()
+{
+    QTest::addColumn<QString>("projectSub");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expectedSub");
+    QTest::newRow("relative") << "src" << "world.qc" << "src/world.qc";
+    QTest::newRow("parent step") << "src" << "../src/world.qc" << "src/world.qc";
+    QTest::newRow("nested") << "src" << "sub/../world.qc" << "src/world.qc";
+    QTest::newRow("spaces and quotes") << "my mod" << "it's \"a\" $x;.qc" << "my mod/it's \"a\" $x;.qc";
+}
+
+void tst_DocumentManager::openResolution()
+{
+    QFETCH(QString, projectSub);
+    QFETCH(QString, name);
+    QFETCH(QString, expectedSub);
+    const QString file = m_env->writeFile(expectedSub, "void() x;\r\n");
+    m_env->tlv->ProjectFolder = m_env->path(projectSub);
+    frmDocument *document = docs()->OpenDocument(name, 0);
+    QVERIFY(document);
+    QCOMPARE(document->caption(), file);
+    QCOMPARE(document->edited, 0);
+    QCOMPARE(openFileEntries(), QStringList{file});
+    QCOMPARE(m_env->tlv->recentFiles->caption(1), file);
+}
+
+void tst_DocumentManager::openExistingWindow()
+{
+    const QString path = m_env->writeFile(QStringLiteral("src/world.qc"), "one\r\ntwo\r\nthree\r\n");
+    m_env->tlv->ProjectFolder = m_env->path(QStringLiteral("src"));
+    frmDocument *first = docs()->OpenDocument(QStringLiteral("world.qc"), 0);
+    QVERIFY(first);
+    typeInto(first, QStringLiteral("changed "));
+    docs()->NewDocument(true);
+    m_env->writeFile(QStringLiteral("src/world.qc"), "replaced on disk\r\n");
+
+    QCOMPARE(docs()->OpenDocument(QStringLiteral("../src/world.qc"), 0), first);
+    QCOMPARE(docs()->OpenDocument(path, 3), first);
+    QCOMPARE(docs()->activeDocument(), first);
+    QCOMPARE(first->rtfText()->text(), QStringLiteral("changed one\r\ntwo\r\nthree\r\n"));
+    int line = -1;
+    int index = -1;
+    first->rtfText()->getCursorPosition(&line, &index);
+    QCOMPARE(line, 2);
+    QCOMPARE(docs()->documents().size(), 2);
+
+    // Letter case makes another file name, so another window.
+    QString otherCase = path;
+    otherCase.replace(QStringLiteral("world.qc"), QStringLiteral("World.qc"));
+    m_env->writeFile(QStringLiteral("src/World.qc"), "other\r\n");
+    frmDocument *second = docs()->OpenDocument(otherCase, 0);
+    QVERIFY(second && second != first);
+    QCOMPARE(docs()->documents().size(), 3);
+}
+
+void tst_DocumentManager::openAtLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("expectedLine");
+    QTest::newRow("no line") << "0" << 0;
+    QTest::newRow("line 3") << "3" << 2;
+    QTest::newRow("past 16 bits") << "40000" << 39999;
+    QTest::newRow("past the end") << "90000" << 0;
+}
+
+void tst_DocumentManager::openAtLine()
+{
+    QFETCH(QString, line);
+    QFETCH(int, expectedLine);
+    const QString path = m_env->writeFile(QStringLiteral("big.qc"), QByteArray("float x;\r\n").repeated(50000));
+    frmDocument *document = docs()->OpenDocument(path, line);
+    QVERIFY(document);
+    // The line is applied by the activation step, after the command.
+    QTRY_COMPARE(document->goline, 0);
+    int caretLine = -1;
+    int index = -1;
+    document->rtfText()->getCursorPosition(&caretLine, &index);
+    QCOMPARE(caretLine, expectedLine);
+    QCOMPARE(m_main->openFiles()->currentText(), path);
+}
+
+void tst_DocumentManager::openFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("missing") << "missing.qc" << "0";
+    QTest::newRow("folder") << "folder" << "0";
+    QTest::newRow("line not a number") << "good.qc" << "12a";
+    QTest::newRow("negative line") << "good.qc" << "-2";
+}
+
+void tst_DocumentManager::openFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    m_env->writeFile(QStringLiteral("good.qc"), "ok\r\n");
+    m_env->writeFile(QStringLiteral("folder/inside.qc"), "ok\r\n");
+    const QString full = m_env->path(name);
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    QVERIFY(!docs()->OpenDocument(full, line));
+    QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("There was an error loading ") + full});
+    QCOMPARE(docs()->documents().size(), 1);
+    QCOMPARE(docs()->documents().first()->caption(), QStringLiteral("Document 1"));
+    QCOMPARE(openFileEntries(), QStringList{full});
+    QCOMPARE(m_env->tlv->recentFiles->RufCount(), 0);
+}
+
+void tst_DocumentManager::openFromCommandLine()
+{
+    const QString path = m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
+    m_env = std::make_unique<TestEnvironment>();
+    m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
+    const QString file = m_env->path(QStringLiteral("cmd dir/a b.qc"));
+    Q_UNUSED(path);
+    m_main = m_env->loadMainWindow(file + QStringLiteral("/42"));
+    m_main->show();
+    frmDocument *document = m_env->tlv->documents->activeDocument();
+    QVERIFY(document);
+    QCOMPARE(document->caption(), file);
+    QTRY_COMPARE(document->goline, 0);
+    int line = -1;
+    int index = -1;
+    document->rtfText()->getCursorPosition(&line, &index);
+    QCOMPARE(line, 41);
+    QCOMPARE(m_env->tlv->recentFiles->RufCount(), 1);
+}
+
+void tst_DocumentManager::saveUntitled()
+{
+    docs()->NewDocument(true);
+    docs()->NewDocument(true);
+    docs()->NewDocument(true);
+    frmDocument *document = typeInto(docs()->NewDocument(true), QStringLiteral("void() main = {};"));
+    QCOMPARE(document->caption(), QStringLiteral("* Document 4"));
+    const QString target = m_env->path(QStringLiteral("saved.qc"));
+    m_env->prompter.answerSaveFile(target);
+    m_main->action(QStringLiteral("mnuFileSave"))->trigger();
+    QCOMPARE(m_env->prompter.asked().first().text, QStringLiteral("Save"));
+    QCOMPARE(m_env->prompter.asked().first().filter, m_env->tlv->FileFilter);
+    QCOMPARE(document->caption(), target);
+    QCOMPARE(document->edited, 0);
+    QCOMPARE(TestEnvironment::readFile(target), QByteArray("void() main = {};\r\n"));
+    QVERIFY(openFileEntries().contains(QStringLiteral("Document 4")));
+    QVERIFY(!openFileEntries().contains(target));
+
+    // An empty document saves as one line break.
+    frmDocument *empty = docs()->NewDocument(true);
+    const QString emptyTarget = m_env->path(QStringLiteral("empty.qc"));
+    m_env->prompter.answerSaveFile(emptyTarget);
+    QVERIFY(docs()->SaveDocument(empty->caption(), empty));
+    QCOMPARE(TestEnvironment::readFile(emptyTarget), QByteArray("\r\n"));
+}
+
+void tst_DocumentManager::saveKeepsBytes()
+{
+    QByteArray bytes;
+    for (int i = 1; i < 256; ++i)
+        bytes.append(char(i));
+    bytes += QByteArray("\0nul\r\ncrlf\nlf\rcr\r\nlast", 25);
+    const QString path = m_env->writeFile(QStringLiteral("bytes.qc"), bytes);
+    frmDocument *document = docs()->OpenDocument(path, 0);
+    QVERIFY(document);
+    QCOMPARE(QByteArray(document->content().data(), document->content().size()), bytes);
+    QVERIFY(docs()->SaveDocument(document->caption(), document));
+    // The file's first line break is byte 10, a lone LF: that is its kind.
+    QCOMPARE(TestEnvironment::readFile(path), bytes + "\n");
+    docs()->CloseAll();
+    document = docs()->OpenDocument(path, 0);
+    QVERIFY(docs()->SaveDocument(document->caption(), document));
+    QCOMPARE(TestEnvironment::readFile(path), bytes + "\n");
+
+    // A file with LF breaks gains an LF.
+    const QString lfPath = m_env->writeFile(QStringLiteral("lf.qc"), "a\nb");
+    frmDocument *lf = docs()->OpenDocument(lfPath, 0);
+    QVERIFY(docs()->SaveDocument(lf->caption(), lf));
+    QCOMPARE(TestEnvironment::readFile(lfPath), QByteArray("a\nb\n"));
+    QTest::keyClick(lf->rtfText(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(lf->rtfText(), Qt::Key_Return);
+    QCOMPARE(QByteArray(lf->content().data(), lf->content().size()), QByteArray("a\nb\n"));
+}
+
+void tst_DocumentManager::saveAsAlwaysAsks()
+{
+    const QString path = m_env->writeFile(QStringLiteral("orig.qc"), "text\r\n");
+    frmDocument *document = docs()->OpenDocument(path, 0);
+    m_env->prompter.answerSaveFile(QString());
+    m_main->action(QStringLiteral("mnuFileSaveAs"))->trigger();
+    QCOMPARE(document->caption(), path);
+    const QString copy = m_env->path(QStringLiteral("copy.qc"));
+    m_env->prompter.answerSaveFile(copy);
+    m_main->action(QStringLiteral("mnuFileSaveAs"))->trigger();
+    QCOMPARE(document->caption(), copy);
+    QCOMPARE(TestEnvironment::readFile(copy), QByteArray("text\r\n"));
+}
+
+void tst_DocumentManager::failedWriteKeepsMark()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes everywhere");
+    const QString path = m_env->writeFile(QStringLiteral("ro/locked.qc"), "old\r\n");
+    frmDocument *document = typeInto(docs()->OpenDocument(path, 0), QStringLiteral("new "));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(m_env->path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    QVERIFY(!docs()->SaveDocument(document->caption(), document));
+    QFile::setPermissions(m_env->path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("There was a problem writing to ") + path + QLatin1Char('.')});
+    QCOMPARE(m_env->prompter.asked().first().title, QStringLiteral("Oops!"));
+    QCOMPARE(document->caption(), QStringLiteral("* ") + path);
+    QCOMPARE(document->edited, 1);
+    QCOMPARE(TestEnvironment::readFile(path), QByteArray("old\r\n"));
+    QCOMPARE(document->rtfText()->text(), QStringLiteral("new old\r\n"));
+    // It still counts as changed for Save All.
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    docs()->SaveAllDocuments();
+    QCOMPARE(m_env->prompter.messages().size(), 2);
+}
+
+void tst_DocumentManager::saveAllTwoUntitled()
+{
+    frmDocument *first = typeInto(docs()->NewDocument(true), QStringLiteral("one"));
+    docs()->NewDocument(true);
+    frmDocument *third = typeInto(docs()->NewDocument(true), QStringLiteral("three"));
+    const QString target = m_env->path(QStringLiteral("three.qc"));
+    m_env->prompter.answerSaveFile(QString());
+    m_env->prompter.answerSaveFile(target);
+    m_main->action(QStringLiteral("mnuFileSaveAll"))->trigger();
+    QCOMPARE(m_env->prompter.asked().size(), 2);
+    QCOMPARE(first->caption(), QStringLiteral("* Document 1"));
+    QCOMPARE(third->caption(), target);
+    QCOMPARE(TestEnvironment::readFile(target), QByteArray("three\r\n"));
+}
+
+void tst_DocumentManager::closeAllNoThenCancel()
+{
+    QList<frmDocument *> windows;
+    for (int i = 0; i < 3; ++i)
+        windows << typeInto(docs()->NewDocument(true), QStringLiteral("text"));
+    m_env->prompter.answerMessage(Prompter::Answer::No);
+    m_env->prompter.answerMessage(Prompter::Answer::Cancel);
+    m_main->action(QStringLiteral("mnuFileCloseAll"))->trigger();
+    QCOMPARE(m_env->prompter.messages().size(), 2);
+    QCOMPARE(docs()->documents().size(), 2);
+    QVERIFY(!m_env->tlv->CancelClose);
+    QCOMPARE(openFileEntries().size(), 2);
+    QVERIFY(!openFileEntries().contains(QStringLiteral("Document 3")));
+    // The cancelled window stays active and changed.
+    QVERIFY(docs()->activeDocument());
+    QCOMPARE(docs()->activeDocument()->edited, 1);
+    QVERIFY(windows.contains(docs()->activeDocument()));
+}
+
+void tst_DocumentManager::closeAllWithoutChanges()
+{
+    for (int i = 0; i < 4; ++i)
+        docs()->NewDocument(true);
+    QVERIFY(docs()->closeAllDocuments());
+    QVERIFY(docs()->documents().isEmpty());
+    QVERIFY(openFileEntries().isEmpty());
+    QVERIFY(m_env->prompter.messages().isEmpty());
+}
+
+void tst_DocumentManager::commandsWithoutWindow()
+{
+    for (const char *name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll", "mnuFileCloseAll"})
+        m_main->action(QLatin1String(name))->trigger();
+    QVERIFY(m_env->prompter.asked().isEmpty());
+    m_env->prompter.answerOpenFile(QString());
+    m_main->action(QStringLiteral("mnuFileOpen"))->trigger();
+    QCOMPARE(m_env->prompter.asked().size(), 1);
+    QCOMPARE(m_env->prompter.asked().first().text, QStringLiteral("Open"));
+    QVERIFY(docs()->documents().isEmpty());
+}
+
+void tst_DocumentManager::openFilesList()
+{
+    const QString a = m_env->writeFile(QStringLiteral("a.qc"), "a\r\n");
+    const QString b = m_env->writeFile(QStringLiteral("b.qc"), "b\r\n");
+    m_env->prompter.answerOpenFile(a);
+    m_main->action(QStringLiteral("mnuFileOpen"))->trigger();
+    docs()->OpenDocument(b, 0);
+    m_main->action(QStringLiteral("mnuWindowNewWindow"))->trigger();
+    QCOMPARE(openFileEntries(), (QStringList{a, b, QStringLiteral("Document 3")}));
+
+    // Picking an entry brings its window back.
+    QComboBox *combo = m_main->openFiles();
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    QCOMPARE(docs()->activeDocument()->caption(), a);
+    QTRY_COMPARE(combo->currentText(), a);
+
+    docs()->RemoveOpenFile(QStringLiteral("nothing"));
+    docs()->AddOpenFile(a);
+    QCOMPARE(openFileEntries().count(a), 2);
+    docs()->RemoveOpenFile(a);
+    QCOMPARE(openFileEntries(), (QStringList{b, QStringLiteral("Document 3"), a}));
+}
+
+void tst_DocumentManager::typedNameOpensNothing()
+{
+    const QString a = m_env->writeFile(QStringLiteral("a.qc"), "a\r\n");
+    docs()->OpenDocument(a, 0);
+    docs()->CloseAll();
+    docs()->AddOpenFile(a);
+    QComboBox *combo = m_main->openFiles();
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), a);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(docs()->documents().isEmpty());
+}
+
+void tst_DocumentManager::recentFilesMenu()
+{
+    QAction *first = m_main->action(QStringLiteral("mnuRUF1"));
+    QVERIFY(!first->isVisible());
+    QStringList paths;
+    for (const char *name : {"a.qc", "b.qc", "c.qc", "d.qc", "e.qc"})
+        paths << m_env->writeFile(QString::fromLatin1(name), "x\r\n");
+    for (const QString &path : paths)
+        docs()->OpenDocument(path, 0);
+    RecentFiles *recent = m_env->tlv->recentFiles;
+    QCOMPARE(recent->items().size(), 4);
+    QVERIFY(first->isVisible());
+    QCOMPARE(recent->items().first(), first);
+    QCOMPARE(first->text(), paths[4]);
+
+    // The items stand between the two separators, in order.
+    const QList<QAction *> menuItems = m_main->menu(QStringLiteral("mnuFile"))->actions();
+    const qsizetype bar0 = menuItems.indexOf(m_main->action(QStringLiteral("mnuFileBar0")));
+    const qsizetype bar1 = menuItems.indexOf(m_main->action(QStringLiteral("mnuFileBar1")));
+    QCOMPARE(menuItems.mid(bar0 + 1, bar1 - bar0 - 1), recent->items());
+    QStringList captions;
+    for (QAction *item : recent->items())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+
+    // Choosing an item opens the file again.
+    docs()->CloseAll();
+    recent->items().at(2)->trigger();
+    QCOMPARE(docs()->activeDocument()->caption(), paths[2]);
+    QCOMPARE(recent->items().first()->text(), paths[2]);
+    QCOMPARE(m_env->settings.read(QStringLiteral("MRUList"), QStringLiteral("1")), paths[4]);
+}
+
+void tst_DocumentManager::menuCommands()
+{
+    m_main->action(QStringLiteral("mnuFileNew"))->trigger();
+    QCOMPARE(docs()->documents().size(), 1);
+    QCOMPARE(openFileEntries(), QStringList{QStringLiteral("Document 1")});
+    m_main->action(QStringLiteral("mnuFileClose"))->trigger();
+    QVERIFY(docs()->documents().isEmpty());
+    QVERIFY(openFileEntries().isEmpty());
+}
+
+QTEST_MAIN(tst_DocumentManager)
+#include "tst_documentmanager.moc"

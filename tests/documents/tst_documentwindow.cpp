@@ -1,0 +1,255 @@
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "documents/DocumentManager.h"
+#include "documents/EditorAdapter.h"
+#include "documents/QuakeCLexer.h"
+#include "documents/frmDocument.h"
+#include "support/TestEnvironment.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+class tst_DocumentWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void newWindowState();
+    void modifiedMark();
+    void lineNumberFollowsCaret();
+    void messagePanelStays();
+    void gotoLine_data();
+    void gotoLine();
+    void activationKeepsCaretAndText();
+    void lexerColoursWhatIsShown();
+    void closePrompt_data();
+    void closePrompt();
+    void closeUnchangedAsksNothing();
+    void editorFont();
+
+private:
+    frmDocument *newDocument();
+    static int styleAt(frmDocument *document, int position);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    frmMain *m_main = nullptr;
+};
+
+void tst_DocumentWindow::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = m_env->loadMainWindow();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void tst_DocumentWindow::cleanup()
+{
+    QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join(", ")));
+    m_env.reset();
+}
+
+frmDocument *tst_DocumentWindow::newDocument()
+{
+    frmDocument *document = m_env->tlv->documents->NewDocument(true);
+    QCoreApplication::processEvents();
+    return document;
+}
+
+int tst_DocumentWindow::styleAt(frmDocument *document, int position)
+{
+    return int(document->rtfText()->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position));
+}
+
+void tst_DocumentWindow::newWindowState()
+{
+    {
+        frmDocument unshown(*m_env->tlv);
+        QCOMPARE(unshown.lineText(), QStringLiteral("Line 1"));
+    }
+    frmDocument *document = newDocument();
+    QCOMPARE(document->message(), QString());
+    QCOMPARE(document->edited, 0);
+    QCOMPARE(document->caption(), QStringLiteral("Document 1"));
+    QVERIFY(!document->rtfText()->isUtf8());
+    document->rtfText()->setFocus();
+    document->updatelinenum();
+    QCOMPARE(document->lineText(), QStringLiteral("Line 1, col 1"));
+}
+
+void tst_DocumentWindow::modifiedMark()
+{
+    newDocument();
+    frmDocument *document = newDocument();
+    QCOMPARE(document->caption(), QStringLiteral("Document 2"));
+    m_env->tlv->ProjectChanged = false;
+    QTest::keyClicks(document->rtfText(), QStringLiteral("v"));
+    QCOMPARE(document->caption(), QStringLiteral("* Document 2"));
+    QCOMPARE(document->edited, 1);
+    QVERIFY(m_env->tlv->ProjectChanged);
+    QTest::keyClicks(document->rtfText(), QStringLiteral("oid"));
+    QCOMPARE(document->caption(), QStringLiteral("* Document 2"));
+    QCOMPARE(document->name(), QStringLiteral("Document 2"));
+    QCOMPARE(document->parentWidget()->windowTitle(), QStringLiteral("* Document 2"));
+}
+
+void tst_DocumentWindow::lineNumberFollowsCaret()
+{
+    frmDocument *document = newDocument();
+    QsciScintilla *editor = document->rtfText();
+    QTest::keyClicks(editor, QStringLiteral("void() x;"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QCOMPARE(document->lineText(), QStringLiteral("Line 2, col 4"));
+    QTest::keyClick(editor, Qt::Key_Up);
+    QCOMPARE(document->lineText(), QStringLiteral("Line 1, col 4"));
+    editor->setSelection(0, 2, 1, 1);
+    QCOMPARE(document->lineText(), QStringLiteral("Line 1, col 3"));
+}
+
+void tst_DocumentWindow::messagePanelStays()
+{
+    frmDocument *document = newDocument();
+    document->setMessage(QStringLiteral("ERROR world.qc:3: oops"));
+    QTest::keyClicks(document->rtfText(), QStringLiteral("abc"));
+    QCOMPARE(document->message(), QStringLiteral("ERROR world.qc:3: oops"));
+    QCOMPARE(document->lineText(), QStringLiteral("Line 1, col 4"));
+}
+
+void tst_DocumentWindow::gotoLine_data()
+{
+    QTest::addColumn<int>("goline");
+    QTest::addColumn<int>("expectedLine");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("first") << 1 << 0;
+    QTest::newRow("middle") << 40000 << 39999;
+    QTest::newRow("last") << 50001 << 50000;
+    QTest::newRow("past the end") << 60000 << 0;
+}
+
+void tst_DocumentWindow::gotoLine()
+{
+    QFETCH(int, goline);
+    QFETCH(int, expectedLine);
+    frmDocument *document = newDocument();
+    document->loadContent(QByteArray("x\n").repeated(50000) + "last");
+    document->goline = goline;
+    document->checkgoline();
+    QCOMPARE(document->goline, 0);
+    int line = -1;
+    int index = -1;
+    document->rtfText()->getCursorPosition(&line, &index);
+    QCOMPARE(line, expectedLine);
+    QCOMPARE(index, 0);
+    const int first = document->rtfText()->firstVisibleLine();
+    const int shown = int(document->rtfText()->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    QVERIFY(line >= first && line <= first + std::max(shown, 1));
+}
+
+void tst_DocumentWindow::activationKeepsCaretAndText()
+{
+    frmDocument *document = newDocument();
+    document->loadContent("void() main =\n{\n};\n");
+    document->rtfText()->setCursorPosition(1, 1);
+    document->activationStep();
+    document->activationStep();
+    int line = -1;
+    int index = -1;
+    document->rtfText()->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1);
+    QCOMPARE(index, 1);
+    QCOMPARE(QByteArray(document->content().data(), document->content().size()), QByteArray("void() main =\n{\n};\n"));
+    QCOMPARE(document->edited, 0);
+    QCOMPARE(m_main->openFiles()->currentText(), document->caption());
+}
+
+void tst_DocumentWindow::lexerColoursWhatIsShown()
+{
+    frmDocument *document = newDocument();
+    QByteArray text = "/* open\nstill */ void VOID .float $frame \"a\\\"b\" 12\n";
+    const int tailStart = int(text.size());
+    text += QByteArray("float x;\n").repeated(200000);
+    document->loadContent(text);
+    document->rtfText()->repaint();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(styleAt(document, 0), int(QuakeCScanner::BlockComment));
+    QCOMPARE(styleAt(document, 10), int(QuakeCScanner::BlockComment));
+    const int line2 = 8;
+    QCOMPARE(styleAt(document, line2 + 9), int(QuakeCScanner::Keyword));       // void
+    QCOMPARE(styleAt(document, line2 + 14), int(QuakeCScanner::Default));      // VOID
+    QCOMPARE(styleAt(document, line2 + 19), int(QuakeCScanner::Keyword));      // .float
+    QCOMPARE(styleAt(document, line2 + 26), int(QuakeCScanner::SecondWord));   // $frame
+    QCOMPARE(styleAt(document, line2 + 36), int(QuakeCScanner::String));       // "a\"b"
+    QCOMPARE(styleAt(document, line2 + 40), int(QuakeCScanner::Number));       // 12
+    QCOMPARE(styleAt(document, tailStart), int(QuakeCScanner::Keyword));
+
+    // Only what was shown has been coloured, not the whole file.
+    const long styledTo = document->rtfText()->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    QVERIFY2(styledTo < text.size() / 10, qPrintable(QString::number(styledTo)));
+
+    // Jumping far down colours the lines shown there.
+    document->goline = 150000;
+    document->checkgoline();
+    document->rtfText()->repaint();
+    const long here = document->rtfText()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 149999UL);
+    QCOMPARE(styleAt(document, int(here)), int(QuakeCScanner::Keyword));
+}
+
+void tst_DocumentWindow::closePrompt_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("cancelClose");
+    QTest::newRow("yes") << int(Prompter::Answer::Yes) << true << false;
+    QTest::newRow("no") << int(Prompter::Answer::No) << true << false;
+    QTest::newRow("cancel") << int(Prompter::Answer::Cancel) << false << true;
+}
+
+void tst_DocumentWindow::closePrompt()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, cancelClose);
+    const QString path = m_env->writeFile(QStringLiteral("a.qc"), "old\r\n");
+    frmDocument *document = m_env->tlv->documents->OpenDocument(path, 0);
+    QVERIFY(document);
+    QTest::keyClicks(document->rtfText(), QStringLiteral("new "));
+    m_env->tlv->CancelClose = !cancelClose;
+    m_env->prompter.answerMessage(Prompter::Answer(answer));
+    const bool closed = document->parentWidget()->close();
+    QCOMPARE(closed, closes);
+    QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("Save file before closing?")});
+    QCOMPARE(m_env->prompter.asked().first().buttons, Prompter::Buttons::YesNoCancel);
+    QCOMPARE(m_env->tlv->CancelClose, cancelClose);
+    QCOMPARE(m_main->openFiles()->currentText(), QString());
+    QCOMPARE(m_main->openFiles()->findText(path) >= 0, !closes);
+    const QByteArray onDisk = TestEnvironment::readFile(path);
+    QCOMPARE(onDisk, answer == int(Prompter::Answer::Yes) ? QByteArray("new old\r\n") : QByteArray("old\r\n"));
+    QCOMPARE(m_env->tlv->documents->documents().size(), closes ? 0 : 1);
+}
+
+void tst_DocumentWindow::closeUnchangedAsksNothing()
+{
+    frmDocument *document = newDocument();
+    m_env->tlv->CancelClose = true;
+    QVERIFY(document->parentWidget()->close());
+    QVERIFY(m_env->prompter.messages().isEmpty());
+    QVERIFY(m_env->tlv->CancelClose);
+}
+
+void tst_DocumentWindow::editorFont()
+{
+    const QFont font = QuakeCLexer::editorFont();
+    QVERIFY(QFontInfo(font).fixedPitch());
+    QCOMPARE(QFontInfo(font).pixelSize(), 12);
+}
+
+QTEST_MAIN(tst_DocumentWindow)
+#include "tst_documentwindow.moc"
