@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 #include "core/FindResultsModel.h"
+#include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
 #include "findinfiles/FindInFiles.h"
 #include "findinfiles/FindResultsNavigator.h"
 #include "findinfiles/frmFindInFiles.h"
@@ -16,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+
+#include <Qsci/qsciscintilla.h>
 
 class tst_frmFindInFiles : public QObject
 {
@@ -38,6 +42,10 @@ private:
     // Types the text, picks the list and runs the search to its end.
     void runSearch(frmFindInFiles *dialog, const QString &text, int target);
     QStringList texts(int list) const;
+
+    // The active document's name and its caret's 1-based line, once its
+    // activation step has run.
+    QPair<QString, int> activePlace() const;
 
     std::unique_ptr<TestEnvironment> m_env;
     frmMain *m_main = nullptr;
@@ -80,6 +88,17 @@ QStringList tst_frmFindInFiles::texts(int list) const
     for (int row = 0; row < model->rowCount(); ++row)
         result << model->text(row);
     return result;
+}
+
+QPair<QString, int> tst_frmFindInFiles::activePlace() const
+{
+    frmDocument *document = m_env->tlv->documents->activeDocument();
+    if (!document || document->goline != 0)
+        return {};
+    int line = -1;
+    int index = -1;
+    document->rtfText()->getCursorPosition(&line, &index);
+    return {document->name(), line + 1};
 }
 
 void tst_frmFindInFiles::dialogControls()
@@ -224,21 +243,32 @@ void tst_frmFindInFiles::clickAndArrowKeysOpenResults()
     QCOMPARE(opened.at(0).at(0).toString(), a);
     QCOMPARE(opened.at(0).at(1).toLongLong(), 2);
     QCOMPARE(opened.at(0).at(2).toBool(), false);
+    QTRY_COMPARE(activePlace(), qMakePair(a, 2));
 
     // A click on the line already chosen opens it again, once.
+    m_env->tlv->documents->NewDocument();
+    QTRY_VERIFY(activePlace().first != a);
     clickRow(1);
     QCOMPARE(opened.count(), 2);
     QCOMPARE(opened.at(1).at(1).toLongLong(), 2);
+    QTRY_COMPARE(activePlace(), qMakePair(a, 2));
 
+    // The arrow keys open each line in turn and leave the focus in the list.
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(opened.count(), 3);
     QCOMPARE(opened.at(2).at(1).toLongLong(), 4);
     QCOMPARE(opened.at(2).at(2).toBool(), true);
+    QTRY_COMPARE(activePlace(), qMakePair(a, 4));
+    QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(opened.count(), 4);
     QCOMPARE(opened.at(3).at(0).toString(), odd);
-    QCOMPARE(opened.at(3).at(1).toLongLong(), 2);
+    QTRY_COMPARE(activePlace(), qMakePair(odd, 2));
+    QCOMPARE(m_env->tlv->documents->documents().size(), 3);
 
     // The context menu's button opens nothing.
     clickRow(0, Qt::RightButton);
