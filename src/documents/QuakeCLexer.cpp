@@ -68,6 +68,13 @@ QFont QuakeCLexer::defaultFont(int) const
 
 QFont QuakeCLexer::editorFont()
 {
+    // Resolving the family asks the font database; once is enough.
+    static const QFont resolved = resolveEditorFont();
+    return resolved;
+}
+
+QFont QuakeCLexer::resolveEditorFont()
+{
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);

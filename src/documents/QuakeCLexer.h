@@ -32,6 +32,8 @@ public:
     static QFont editorFont();
 
 private:
+    static QFont resolveEditorFont();
+
     QuakeCLanguage m_language;
     std::unique_ptr<QuakeCScanner> m_scanner;
 };

@@ -30,7 +30,25 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
     setObjectName(QStringLiteral("frmDocument"));
     setCaption(QStringLiteral("frmDocument"));
     setFocusPolicy(Qt::StrongFocus);
+    createEditor();
+    createStatusBar();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(m_statusBar, 0);
+    setFocusProxy(m_editor);
+    connectEditor();
+
+    // The load step.
+    edited = 0;
+    if (m_tlv.ReadSettingInt(QStringLiteral("startmax"), 0) != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmDocument::createEditor()
+{
     m_editor = new QsciScintilla(this);
     m_editor->setObjectName(QStringLiteral("rtfText"));
     // Bytes 0x80-0xFF are characters of their own, not UTF-8 pieces.
@@ -53,7 +71,10 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
                 command->setAlternateKey(0);
         }
     }
+}
 
+void frmDocument::createStatusBar()
+{
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar"));
     m_statusBar->setSizeGripEnabled(false);
@@ -64,14 +85,10 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
     m_panel2->setMinimumWidth(m_panel2->fontMetrics().horizontalAdvance(QStringLiteral("Line 000000, col 0000")));
     m_statusBar->addWidget(m_panel1, 1);
     m_statusBar->addWidget(m_panel2, 0);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_editor, 1);
-    layout->addWidget(m_statusBar, 0);
-    setFocusProxy(m_editor);
-
+void frmDocument::connectEditor()
+{
     connect(m_editor, &QsciScintilla::textChanged, this, &frmDocument::textChanged);
     // The caret, the selection, keys and the mouse all end in one of these.
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &frmDocument::updatelinenum);
@@ -83,11 +100,6 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
     // clicks are followed at once.
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
-
-    // The load step.
-    edited = 0;
-    if (m_tlv.ReadSettingInt(QStringLiteral("startmax"), 0) != 0)
-        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void frmDocument::setCaption(const QString &caption)

@@ -62,6 +62,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createEditor();
+    void createStatusBar();
+    void connectEditor();
     void textChanged();
     void applyLanguage();
     bool closingStep();
