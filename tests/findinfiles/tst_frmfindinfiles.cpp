@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -174,6 +175,10 @@ void tst_frmFindInFiles::startFolder()
     QCOMPARE(m_fif->startFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
     frmFindInFiles *dialog = openDialog();
     QCOMPARE(dialog->currentFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
+    // The tree fills in the background and still shows the folder.
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("Dir1"));
+    QVERIFY(tree->currentIndex().isValid());
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
 }
 
 void tst_frmFindInFiles::searchFillsTheChosenListOnly()
