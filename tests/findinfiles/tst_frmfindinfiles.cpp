@@ -31,6 +31,7 @@ private slots:
     void dialogControls();
     void startFolder_data();
     void startFolder();
+    void startFolderStaysInSight();
     void searchFillsTheChosenListOnly();
     void searchWithCaseAndWithoutSubfolders();
     void emptySearchTextReportsNothing();
@@ -175,9 +176,21 @@ void tst_frmFindInFiles::startFolder()
     QCOMPARE(m_fif->startFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
     frmFindInFiles *dialog = openDialog();
     QCOMPARE(dialog->currentFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
-    // The tree fills in the background and still shows the folder.
+    QVERIFY(dialog->findChild<QTreeView *>(QStringLiteral("Dir1"))->currentIndex().isValid());
+}
+
+void tst_frmFindInFiles::startFolderStaysInSight()
+{
+    // Many folders come before it, and the tree only learns of them after
+    // the dialog has opened.
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(m_env->path(QStringLiteral("many/a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    QDir().mkpath(m_env->path(QStringLiteral("many/zz")));
+    m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), m_env->path(QStringLiteral("many/zz")));
+    frmFindInFiles *dialog = openDialog();
     auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("Dir1"));
-    QVERIFY(tree->currentIndex().isValid());
+    QCOMPARE(dialog->currentFolder(), QDir::toNativeSeparators(m_env->path(QStringLiteral("many/zz"))));
+    QTRY_COMPARE(tree->model()->rowCount(tree->currentIndex().parent()), 61);
     QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
 }
 
