@@ -1,10 +1,11 @@
+#include "FileSizeLimit.h"
 #include "core/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
 
 class tst_TextFile : public QObject
 {
@@ -17,6 +18,7 @@ private slots:
     void everyByteRoundTrips();
     void writeFollowsSymlinkAndKeepsPermissions();
     void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
 
 private:
     static QByteArray readAll(const QString &path);
@@ -61,7 +63,7 @@ void tst_TextFile::readRefusesWhatIsNoFile()
     QVERIFY(!folder.error.isEmpty());
     QCOMPARE(content, QByteArray("untouched"));
 
-    if (::geteuid() != 0) {
+    if (FileSizeLimit::permissionsBindUs()) {
         const QString locked = dir.filePath(QStringLiteral("locked.qc"));
         QVERIFY(TextFile::write(locked, "secret").ok);
         QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
@@ -100,7 +102,7 @@ void tst_TextFile::writeFollowsSymlinkAndKeepsPermissions()
 
 void tst_TextFile::failedWriteKeepsOldFile()
 {
-    if (::geteuid() == 0)
+    if (!FileSizeLimit::permissionsBindUs())
         QSKIP("root writes everywhere");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.qc"));
@@ -115,6 +117,24 @@ void tst_TextFile::failedWriteKeepsOldFile()
 
     QVERIFY(!TextFile::write(dir.path(), "into a folder").ok);
     QVERIFY(!TextFile::write(dir.filePath(QStringLiteral("no/such/folder/x.qc")), "x").ok);
+}
+
+void tst_TextFile::fullDiskKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.qc"));
+    QVERIFY(TextFile::write(path, "old text").ok);
+    TextFile::Result result;
+    {
+        FileSizeLimit limit(1000);
+        if (!limit.isActive())
+            QSKIP("no file size limit on this system");
+        result = TextFile::write(path, QByteArray(5000, 'x'), "\r\n");
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("old text"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.qc")});
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)
