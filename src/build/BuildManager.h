@@ -42,9 +42,10 @@ protected:
 private:
     void timer1Tick();
     bool copyOutput();
-    void startEngine();
+    void startEngine(const QString &quakeFolder, const QString &engine);
 
     TlvFuncs &m_tlv;
     frmMain &m_main;
     MessageScanner m_scanner;
+    QString m_compiledProject;
 };

@@ -212,30 +212,65 @@ bool CompilerDriver::prepareSources(const ProgsSource &project)
         const QString path = resolveSource(m_sourceFolder, fromLatin(item.name));
         if (path.isEmpty())
             fail(item.line, QStringLiteral("Couldn't find the source file \"%1\"").arg(item.name));
-        else if (path.contains(QLatin1Char('"')))
+        else if (QFileInfo(path).fileName().contains(QLatin1Char('"')))
             fail(item.line, QStringLiteral("The compiler cannot read a file name with a double quote: \"%1\"").arg(item.name));
         else
             m_sources.append({latin(path), item.line});
     }
-    for (const QString &line : std::as_const(m_log)) {
-        if (LogLine::isError(line))
-            return false;
+    return !hasError();
+}
+
+// fteqcc's file list cannot quote a name that holds a double quote. Such a
+// source is reached through a link to its folder in the temporary folder
+// (the compiler's current folder), and the link's name is mapped back in its
+// messages. Only POSIX names can hold the character.
+QString CompilerDriver::listedName(const QString &tempFolder, const QString &path, QList<QccOutputConverter::Alias> &aliases)
+{
+    if (!path.contains(QLatin1Char('"')))
+        return path;
+    const QString folder = QFileInfo(path).path();
+    for (const QccOutputConverter::Alias &alias : std::as_const(aliases)) {
+        if (alias.folder == folder)
+            return alias.name + QLatin1Char('/') + QFileInfo(path).fileName();
     }
-    return true;
+    const QString name = QStringLiteral("src%1").arg(aliases.size());
+    QFile::link(fromLatin(folder), QDir(tempFolder).filePath(name));
+    aliases.append({name, folder});
+    return name + QLatin1Char('/') + QFileInfo(path).fileName();
+}
+
+bool CompilerDriver::hasError() const
+{
+    return std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); });
+}
+
+QString CompilerDriver::outputFileName(const ProgsSource::Item &output)
+{
+    return QFileInfo(outputRelativePath(output)).fileName();
+}
+
+QString CompilerDriver::outputRelativePath(const ProgsSource::Item &output)
+{
+    QString path = fromLatin(output.name);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+QString CompilerDriver::outputTarget(const ProgsSource::Item &output) const
+{
+    return QDir::cleanPath(QDir(m_workingFolder).filePath(outputRelativePath(output)));
 }
 
 int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &project)
 {
     QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("frikqcc-XXXXXX")));
     const ProgsSource::Item output = project.output();
-    QString outputPath = fromLatin(output.name);
-    outputPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString target = QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
-    QFile::remove(target);
+    QFile::remove(outputTarget(output));
 
-    QStringList translated{QFileInfo(outputPath).fileName()};
+    QStringList translated{outputFileName(output)};
+    QList<QccOutputConverter::Alias> aliases;
     for (const QccOutputConverter::Source &source : std::as_const(m_sources))
-        translated << quotedForProgsSrc(source.path);
+        translated << quotedForProgsSrc(listedName(temp.path(), source.path, aliases));
     QFile list(temp.filePath(QStringLiteral("progs.src")));
     if (!temp.isValid() || !list.open(QIODevice::WriteOnly)
         || list.write(translated.join(QLatin1Char('\n')).toLatin1() + '\n') < 0) {
@@ -264,7 +299,7 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         process.waitForFinished(5000);
     }
     const QByteArray printed = process.readAll();
-    m_log << QccOutputConverter(latin(m_sourceFolder), m_sources).convert(printed);
+    m_log << QccOutputConverter(latin(m_sourceFolder), m_sources, aliases).convert(printed);
 
     const auto head = [this](const QString &text) {
         m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1, text));
@@ -277,21 +312,19 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         head(QStringLiteral("The compiler crashed"));
         return 2;
     }
-    const bool named = std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); });
+    const bool named = hasError();
     if (process.exitCode() != 0 && !named)
         fail(1, QStringLiteral("The compiler failed with exit code %1 without naming an error").arg(process.exitCode()));
     if (process.exitCode() != 0 || named)
         return 1;
     placeOutput(temp.path(), output);
-    return std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); }) ? 1 : 0;
+    return hasError() ? 1 : 0;
 }
 
 void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource::Item &output)
 {
-    QString outputPath = fromLatin(output.name);
-    outputPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString built = QDir(tempFolder).filePath(QFileInfo(outputPath).fileName());
-    const QString target = QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
+    const QString built = QDir(tempFolder).filePath(outputFileName(output));
+    const QString target = outputTarget(output);
     if (!QFileInfo(built).isFile()) {
         fail(output.line, QStringLiteral("The compiler reported success but wrote no output file"));
         return;
