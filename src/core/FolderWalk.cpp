@@ -1,5 +1,7 @@
 #include "core/FolderWalk.h"
 
+#include "core/PathStyle.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -16,13 +18,6 @@ struct FolderListing
     QStringList subfolders; // full paths, sorted
     QStringList files;      // full paths of sources, sorted
 };
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 fs::path toNativePath(const QString &path)
 {
@@ -91,9 +86,9 @@ FolderListing listFolder(const QString &folder, bool wantSubfolders)
     std::sort(fileNames.begin(), fileNames.end(), FolderWalk::nameLess);
     FolderListing listing;
     for (const QString &name : std::as_const(subNames))
-        listing.subfolders << joinPath(folder, name);
+        listing.subfolders << PathStyle::native().join(folder, name);
     for (const QString &name : std::as_const(fileNames))
-        listing.files << joinPath(folder, name);
+        listing.files << PathStyle::native().join(folder, name);
     return listing;
 }
 

@@ -2,14 +2,107 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/FindResultsModel.h"
+#include "core/PathStyle.h"
+#include "core/TextFinder.h"
+#include "documents/DocumentManager.h"
+#include "findinfiles/FindResultsNavigator.h"
+#include "findinfiles/frmFindInFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListView>
+#include <QTimer>
+
+#include <climits>
 
 FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
     : QObject(&mainWindow)
     , m_tlv(tlv)
     , m_main(mainWindow)
 {
+    for (int i = 0; i < 2; ++i) {
+        m_results[i] = new FindResultsModel(this);
+        QListView *view = m_main.fif(i);
+        view->setModel(m_results[i]);
+        auto *navigator = new FindResultsNavigator(*view);
+        connect(navigator, &FindResultsNavigator::openRequested, this,
+                [this, view](const QString &path, qint64 line, bool byKeyboard) {
+                    const bool hadFocus = view->hasFocus();
+                    openResult(path, line);
+                    // The document takes the focus when it opens; give it back
+                    // after its own activation step so the next arrow key still
+                    // moves through the list.
+                    if (byKeyboard && hadFocus)
+                        QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
+                });
+    }
+    connect(&m_job, &FindInFilesJob::resultsFound, this,
+            [this](const FindResultBatch &batch) {
+        if (!m_discard)
+            m_results[m_target]->append(batch);
+    });
 }
 
-void FindInFiles::showDialog()
+FindInFiles::~FindInFiles() = default;
+
+frmFindInFiles *FindInFiles::dialog() const
 {
+    return m_dialog;
+}
+
+frmFindInFiles *FindInFiles::showDialog()
+{
+    if (!m_dialog) {
+        m_dialog = new frmFindInFiles(m_tlv, *this, &m_main);
+        m_dialog->show();
+    }
+    m_dialog->raise();
+    m_dialog->activateWindow();
+    return m_dialog;
+}
+
+QString FindInFiles::startFolder() const
+{
+    auto usable = [](const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
+    auto tidy = [](const QString &folder) { return QDir::toNativeSeparators(QDir::cleanPath(folder)); };
+    const QString quake = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
+    if (!quake.isEmpty()) {
+        const QString folder = m_tlv.ProjectGameDir.isEmpty() ? quake : PathStyle::native().join(quake, m_tlv.ProjectGameDir);
+        if (usable(folder))
+            return tidy(folder);
+    }
+    if (usable(m_tlv.ProjectFolder))
+        return tidy(m_tlv.ProjectFolder);
+    return tidy(QDir::homePath());
+}
+
+bool FindInFiles::search(const FindRequest &request, int target)
+{
+    if (m_job.isRunning() || target < 0 || target > 1)
+        return false;
+    m_target = target;
+    m_discard = false;
+    m_results[target]->clear();
+    m_main.showBottomTab(target + 1);
+    if (TextFinder(request.text, request.caseSensitive).isEmpty())
+        return true;
+    return m_job.start(request);
+}
+
+void FindInFiles::clearResults(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    if (m_job.isRunning() && m_target == index) {
+        m_job.cancel();
+        m_discard = true;
+    }
+    m_results[index]->clear();
+}
+
+void FindInFiles::openResult(const QString &path, qint64 line)
+{
+    if (m_tlv.documents)
+        m_tlv.documents->OpenDocument(path, int(std::min<qint64>(line, INT_MAX)));
 }

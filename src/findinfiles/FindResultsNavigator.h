@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QObject>
+
+class QListView;
+
+// Opens results from one result list: a left click opens the clicked line,
+// and moving the current line with the keyboard opens each line in turn.
+// A press of another mouse button (the context menu's) opens nothing.
+class FindResultsNavigator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FindResultsNavigator(QListView &view);
+
+signals:
+    // byKeyboard: the list should keep the focus, so the next key moves on.
+    void openRequested(const QString &path, qint64 line, bool byKeyboard);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onCurrentChanged(const QModelIndex &current);
+    void onClicked(const QModelIndex &index);
+    void open(const QModelIndex &index, bool byKeyboard);
+
+    QListView &m_view;
+    bool m_mouseDown = false;
+    bool m_leftButton = false;
+    int m_openedByPress = -1;
+};
