@@ -66,7 +66,6 @@ void FindResultsModel::append(const FindResultBatch &batch)
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + int(batch.hits.size()) - 1);
     m_paths << batch.paths;
-    m_rows.reserve(m_rows.size() + batch.hits.size());
     for (const FindResultBatch::Hit &hit : batch.hits)
         m_rows.push_back({offset + hit.path, hit.line});
     endInsertRows();

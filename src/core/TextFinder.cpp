@@ -5,10 +5,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #define TALVIK_FINDER_SSE2 1
-#include <immintrin.h>
-#endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#define TALVIK_FINDER_AVX2 1
+#include <emmintrin.h>
 #endif
 
 unsigned char TextFinder::foldMask(unsigned char c)
@@ -63,73 +60,41 @@ qsizetype TextFinder::findScalar(const char *data, qsizetype from, qsizetype las
     return -1;
 }
 
-// The block scanners test the first and the last byte of the text at 16 or
-// 32 positions at once and check the rest only where both agree. Each one
-// returns the first occurrence within whole blocks, or -1 with *next set
-// to where the scalar tail has to go on.
-struct TextFinderBlocks
+// The block scanner tests the first and the last byte of the text at 16
+// positions at once and checks the rest only where both agree. It returns
+// the first occurrence within whole blocks, or -1 with *next set to where
+// the scalar tail has to go on. (A 32-byte variant measured no faster: the
+// reading of the files dominates.)
+qsizetype TextFinder::findBlocks(const char *data, qsizetype from, qsizetype last, qsizetype *next) const
 {
+    *next = from;
 #ifdef TALVIK_FINDER_SSE2
-    static qsizetype sse2(const TextFinder &f, const char *data, qsizetype from, qsizetype last, qsizetype *next)
-    {
-        const qsizetype n = f.m_pattern.size();
-        const __m128i first = _mm_set1_epi8(f.m_pattern.at(0));
-        const __m128i firstMask = _mm_set1_epi8(f.m_masks.at(0));
-        const __m128i lastByte = _mm_set1_epi8(f.m_pattern.at(n - 1));
-        const __m128i lastMask = _mm_set1_epi8(f.m_masks.at(n - 1));
-        qsizetype i = from;
-        for (; i + 15 <= last; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + n - 1));
-            const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), first),
-                                             _mm_cmpeq_epi8(_mm_or_si128(b, lastMask), lastByte));
-            auto bits = static_cast<unsigned>(_mm_movemask_epi8(eq));
-            while (bits) {
-                const qsizetype at = i + std::countr_zero(bits);
-                if (n <= 2 || f.matchesAt(data + at))
-                    return at;
-                bits &= bits - 1;
-            }
+    const qsizetype n = m_pattern.size();
+    const __m128i first = _mm_set1_epi8(m_pattern.at(0));
+    const __m128i firstMask = _mm_set1_epi8(m_masks.at(0));
+    const __m128i lastByte = _mm_set1_epi8(m_pattern.at(n - 1));
+    const __m128i lastMask = _mm_set1_epi8(m_masks.at(n - 1));
+    qsizetype i = from;
+    for (; i + 15 <= last; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + n - 1));
+        const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), first),
+                                         _mm_cmpeq_epi8(_mm_or_si128(b, lastMask), lastByte));
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(eq));
+        while (bits) {
+            const qsizetype at = i + std::countr_zero(bits);
+            if (n <= 2 || matchesAt(data + at))
+                return at;
+            bits &= bits - 1;
         }
-        *next = i;
-        return -1;
     }
+    *next = i;
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(last);
 #endif
-
-#ifdef TALVIK_FINDER_AVX2
-    __attribute__((target("avx2"))) static qsizetype avx2(const TextFinder &f, const char *data, qsizetype from,
-                                                          qsizetype last, qsizetype *next)
-    {
-        const qsizetype n = f.m_pattern.size();
-        const __m256i first = _mm256_set1_epi8(f.m_pattern.at(0));
-        const __m256i firstMask = _mm256_set1_epi8(f.m_masks.at(0));
-        const __m256i lastByte = _mm256_set1_epi8(f.m_pattern.at(n - 1));
-        const __m256i lastMask = _mm256_set1_epi8(f.m_masks.at(n - 1));
-        qsizetype i = from;
-        for (; i + 31 <= last; i += 32) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i + n - 1));
-            const __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, firstMask), first),
-                                                _mm256_cmpeq_epi8(_mm256_or_si256(b, lastMask), lastByte));
-            auto bits = static_cast<unsigned>(_mm256_movemask_epi8(eq));
-            while (bits) {
-                const qsizetype at = i + std::countr_zero(bits);
-                if (n <= 2 || f.matchesAt(data + at))
-                    return at;
-                bits &= bits - 1;
-            }
-        }
-        *next = i;
-        return -1;
-    }
-
-    static bool hasAvx2()
-    {
-        static const bool has = __builtin_cpu_supports("avx2");
-        return has;
-    }
-#endif
-};
+    return -1;
+}
 
 qsizetype TextFinder::find(const char *data, qsizetype size, qsizetype from) const
 {
@@ -138,17 +103,6 @@ qsizetype TextFinder::find(const char *data, qsizetype size, qsizetype from) con
         return -1;
     const qsizetype last = size - n; // the last offset where the text still fits
     qsizetype next = from;
-#ifdef TALVIK_FINDER_AVX2
-    if (TextFinderBlocks::hasAvx2()) {
-        const qsizetype at = TextFinderBlocks::avx2(*this, data, next, last, &next);
-        if (at >= 0)
-            return at;
-    }
-#endif
-#ifdef TALVIK_FINDER_SSE2
-    const qsizetype at = TextFinderBlocks::sse2(*this, data, next, last, &next);
-    if (at >= 0)
-        return at;
-#endif
-    return findScalar(data, next, last);
+    const qsizetype at = findBlocks(data, from, last, &next);
+    return at >= 0 ? at : findScalar(data, next, last);
 }

@@ -27,9 +27,8 @@ public:
 private:
     bool matchesAt(const char *at) const;
     qsizetype findScalar(const char *data, qsizetype from, qsizetype last) const;
+    qsizetype findBlocks(const char *data, qsizetype from, qsizetype last, qsizetype *next) const;
 
     QByteArray m_pattern; // already folded
     QByteArray m_masks;
-
-    friend struct TextFinderBlocks;
 };

@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "core/DocumentPath.h"
 #include "core/TextFile.h"
+#include "documents/EditCommands.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
 
@@ -21,6 +22,7 @@ DocumentManager::DocumentManager(TlvFuncs &tlv, frmMain &mainWindow)
     , m_main(mainWindow)
 {
     connectCommands();
+    m_editCommands = new EditCommands(tlv, mainWindow, *this);
 }
 
 void DocumentManager::connectCommands()
@@ -62,6 +64,7 @@ frmDocument *DocumentManager::NewDocument(bool addToList)
     ++m_untitledCounter;
     auto *document = new frmDocument(m_tlv);
     document->setCaption(QStringLiteral("Document ") + QString::number(m_untitledCounter));
+    m_editCommands->attach(document);
     QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (document->windowState() & Qt::WindowMaximized)

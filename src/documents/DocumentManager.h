@@ -8,6 +8,7 @@ class TlvFuncs;
 class frmMain;
 class frmDocument;
 class QMdiSubWindow;
+class EditCommands;
 
 // The document operations: creating, opening, saving and closing document
 // windows, and the main window's open-files list.
@@ -50,6 +51,7 @@ public:
     void CloseAll();
 
     int untitledCounter() const { return m_untitledCounter; }
+    EditCommands *editCommands() const { return m_editCommands; }
 
 private:
     enum class LineRequest { None, Line, Invalid };
@@ -63,4 +65,5 @@ private:
     TlvFuncs &m_tlv;
     frmMain &m_main;
     int m_untitledCounter = 0;
+    EditCommands *m_editCommands = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "documents/EditorAdapter.h"
 
 #include <Qsci/qscimacro.h>
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
 
@@ -131,17 +132,28 @@ void EditorAdapter::toggleMacroRecording()
     emit recordingChanged(m_recording);
 }
 
-bool EditorAdapter::hasMacro() const
+void EditorAdapter::playMacro(const QString &macro)
 {
-    return !m_lastMacro.isEmpty();
-}
-
-void EditorAdapter::playMacro()
-{
-    if (m_recording || !m_macro || m_lastMacro.isEmpty())
+    if (m_recording || macro.isEmpty())
         return;
-    m_macro->load(m_lastMacro);
+    if (!m_macro)
+        m_macro = new QsciMacro(&m_editor);
+    if (!m_macro->load(macro))
+        return;
     m_editor.SendScintilla(Base::SCI_BEGINUNDOACTION);
     m_macro->play();
     m_editor.SendScintilla(Base::SCI_ENDUNDOACTION);
+}
+
+void EditorAdapter::SelPrint(QsciPrinter &printer)
+{
+    int from = -1;
+    int to = -1;
+    if (printer.QPrinter::printRange() == QPrinter::Selection && SelLength() > 0) {
+        const long start = m_editor.SendScintilla(Base::SCI_GETSELECTIONSTART);
+        const long end = m_editor.SendScintilla(Base::SCI_GETSELECTIONEND);
+        from = int(m_editor.SendScintilla(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
+        to = int(m_editor.SendScintilla(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end)));
+    }
+    printer.printRange(&m_editor, from, to);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QsciMacro;
+class QsciPrinter;
 class QsciScintilla;
 
 // What the document operations and the edit commands ask of a document's
@@ -41,14 +42,20 @@ public:
     void setSelText(const QString &text);
     int SelLength() const;
 
+    // Prints the whole text, or the lines of the selection when the printer
+    // was set to print the selection.
+    void SelPrint(QsciPrinter &printer);
+
     // Line and column of the selection's first position, counted from 0.
     void selectionStart(int *line, int *column) const;
     // Puts the caret at the start of a line counted from 0 and brings it into view.
     void goToLine(int line);
 
     bool isRecordingMacro() const { return m_recording; }
-    bool hasMacro() const;
-    void playMacro();
+    // The macro recorded last in this editor, as text.
+    QString lastMacro() const { return m_lastMacro; }
+    // Plays a macro recorded in any editor, as one undo step.
+    void playMacro(const QString &macro);
 
     QsciScintilla &editor() const { return m_editor; }
 

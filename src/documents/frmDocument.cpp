@@ -8,6 +8,8 @@
 #include "documents/QuakeCLexer.h"
 #include "platform/Prompter.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCloseEvent>
@@ -41,6 +43,16 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
     m_lexer->setLanguage(QuakeCLanguage::build(m_tlv.QuakeCKeywords));
     m_editor->setLexer(m_lexer);
     m_adapter = new EditorAdapter(*m_editor);
+    // Cut, copy, paste and select all are the menu's commands; the editor
+    // must not take their keys first.
+    for (const int key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A}) {
+        for (QsciCommand *command : m_editor->standardCommands()->commands()) {
+            if (command->key() == key)
+                command->setKey(0);
+            if (command->alternateKey() == key)
+                command->setAlternateKey(0);
+        }
+    }
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar"));

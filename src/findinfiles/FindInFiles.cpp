@@ -7,6 +7,7 @@
 #include "core/TextFinder.h"
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindResultsNavigator.h"
+#include "findinfiles/FindResultsView.h"
 #include "findinfiles/frmFindInFiles.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
     for (int i = 0; i < 2; ++i) {
         m_results[i] = new FindResultsModel(this);
         QListView *view = m_main.fif(i);
+        FindResultsView::prepare(*view);
         view->setModel(m_results[i]);
         auto *navigator = new FindResultsNavigator(*view);
         connect(navigator, &FindResultsNavigator::openRequested, this,

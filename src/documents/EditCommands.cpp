@@ -1,0 +1,228 @@
+#include "documents/EditCommands.h"
+
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "documents/DocumentManager.h"
+#include "documents/DocumentPrinter.h"
+#include "documents/EditorAdapter.h"
+#include "documents/EditorSearch.h"
+#include "documents/FindReplaceDialog.h"
+#include "documents/frmDocument.h"
+#include "platform/Clipboard.h"
+#include "platform/Prompter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+
+EditCommands::EditCommands(TlvFuncs &tlv, frmMain &mainWindow, DocumentManager &documents)
+    : QObject(&documents)
+    , m_tlv(tlv)
+    , m_main(mainWindow)
+    , m_documents(documents)
+{
+    connectCommands();
+}
+
+void EditCommands::connectCommands()
+{
+    auto on = [this](const char *name, auto &&slot) {
+        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuEditUndo", [this] { executeCmd(EditorAdapter::Undo); });
+    on("mnuEditRedo", [this] { executeCmd(EditorAdapter::Redo); });
+    on("mnuEditSelectall", [this] { executeCmd(EditorAdapter::SelectAll); });
+    on("mnuEditFind", [this] { executeCmd(EditorAdapter::Find); });
+    on("mnuEditFindNext", [this] { executeCmd(EditorAdapter::FindNext); });
+    on("mnuEditReplace", [this] { executeCmd(EditorAdapter::Replace); });
+    on("mnuToolsRecMacro", [this] { executeCmd(EditorAdapter::RecordMacro); });
+    on("mnuToolsPlayMacro", [this] { playMacro(); });
+    on("mnuEditCut", [this] { cut(); });
+    on("mnuEditCopy", [this] { copy(); });
+    on("mnuEditPaste", [this] { paste(); });
+    on("mnuFilePrint", [this] { print(); });
+    m_main.action(QStringLiteral("mnuToolsRecMacro"))->setCheckable(true);
+}
+
+void EditCommands::attach(frmDocument *document)
+{
+    EditorAdapter *adapter = &document->adapter();
+    connect(adapter, &EditorAdapter::findRequested, this, &EditCommands::showFind);
+    connect(adapter, &EditorAdapter::findNextRequested, this, &EditCommands::findNext);
+    connect(adapter, &EditorAdapter::replaceRequested, this, &EditCommands::showReplace);
+    // A window closed while recording takes its recording with it.
+    connect(adapter, &QObject::destroyed, this, &EditCommands::updateRecordingMark, Qt::QueuedConnection);
+}
+
+void EditCommands::executeCmd(int code)
+{
+    if (code == EditorAdapter::RecordMacro && m_recorder) {
+        // The second choice stops the recording, wherever it runs.
+        toggleRecording(*m_recorder);
+        return;
+    }
+    frmDocument *document = m_documents.activeDocument();
+    if (!document) {
+        updateRecordingMark();
+        return;
+    }
+    if (code == EditorAdapter::RecordMacro)
+        toggleRecording(document->adapter());
+    else
+        document->adapter().ExecuteCmd(code);
+}
+
+void EditCommands::toggleRecording(EditorAdapter &adapter)
+{
+    adapter.ExecuteCmd(EditorAdapter::RecordMacro);
+    if (adapter.isRecordingMacro()) {
+        m_recorder = &adapter;
+    } else {
+        m_recorder = nullptr;
+        m_lastMacro = adapter.lastMacro();
+    }
+    updateRecordingMark();
+}
+
+void EditCommands::updateRecordingMark()
+{
+    m_main.action(QStringLiteral("mnuToolsRecMacro"))->setChecked(!m_recorder.isNull());
+}
+
+void EditCommands::playMacro()
+{
+    if (frmDocument *document = m_documents.activeDocument())
+        document->adapter().playMacro(m_lastMacro);
+}
+
+void EditCommands::copy()
+{
+    if (frmDocument *document = m_documents.activeDocument())
+        Clipboard::setText(document->adapter().SelText());
+}
+
+void EditCommands::cut()
+{
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    EditorAdapter &adapter = document->adapter();
+    Clipboard::setText(adapter.SelText());
+    if (adapter.SelLength() > 0)
+        adapter.setSelText(QString());
+}
+
+void EditCommands::paste()
+{
+    if (frmDocument *document = m_documents.activeDocument())
+        document->adapter().setSelText(Clipboard::text());
+}
+
+void EditCommands::print()
+{
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    DocumentPrinter printer(document->name());
+    if (!m_tlv.prompter().print(printer, document->adapter().SelLength() != 0))
+        return;
+    document->adapter().SelPrint(printer);
+}
+
+FindReplaceDialog *EditCommands::findDialog() const
+{
+    return m_dialog;
+}
+
+FindReplaceDialog *EditCommands::dialog()
+{
+    if (!m_dialog) {
+        m_dialog = new FindReplaceDialog(&m_main);
+        connect(m_dialog, &FindReplaceDialog::findNextClicked, this, &EditCommands::dialogFindNext);
+        connect(m_dialog, &FindReplaceDialog::replaceClicked, this, &EditCommands::dialogReplace);
+        connect(m_dialog, &FindReplaceDialog::replaceAllClicked, this, &EditCommands::dialogReplaceAll);
+    }
+    return m_dialog;
+}
+
+void EditCommands::showDialog(bool replace)
+{
+    FindReplaceDialog *findDialog = dialog();
+    findDialog->setReplaceMode(replace);
+    findDialog->setStatus(QString());
+    // A short selection on one line is what the user wants to look for.
+    if (frmDocument *document = m_documents.activeDocument()) {
+        const QString selected = document->adapter().SelText();
+        if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
+            findDialog->setFindText(selected);
+    }
+    findDialog->show();
+    findDialog->raise();
+    findDialog->activateWindow();
+}
+
+void EditCommands::showFind()
+{
+    showDialog(false);
+}
+
+void EditCommands::showReplace()
+{
+    showDialog(true);
+}
+
+void EditCommands::findNext()
+{
+    if (m_lastSearch.text.isEmpty()) {
+        showFind();
+        return;
+    }
+    runSearch(m_lastSearch);
+}
+
+QString EditCommands::notFound(const SearchOptions &options)
+{
+    return QStringLiteral("Cannot find \"%1\".").arg(options.text);
+}
+
+void EditCommands::runSearch(const SearchOptions &options)
+{
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    if (EditorSearch(*document->rtfText()).findNext(options)) {
+        if (m_dialog)
+            m_dialog->setStatus(QString());
+        return;
+    }
+    dialog()->setStatus(notFound(options));
+    if (!m_dialog->isVisible())
+        m_dialog->show();
+}
+
+void EditCommands::dialogFindNext()
+{
+    m_lastSearch = dialog()->options();
+    runSearch(m_lastSearch);
+}
+
+void EditCommands::dialogReplace()
+{
+    m_lastSearch = dialog()->options();
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    const bool more = EditorSearch(*document->rtfText()).replace(m_lastSearch);
+    m_dialog->setStatus(more ? QString() : notFound(m_lastSearch));
+}
+
+void EditCommands::dialogReplaceAll()
+{
+    m_lastSearch = dialog()->options();
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    const int count = EditorSearch(*document->rtfText()).replaceAll(m_lastSearch);
+    m_dialog->setStatus(count == 0 ? notFound(m_lastSearch)
+                                   : QStringLiteral("Replaced %1 occurrence%2.").arg(count).arg(count == 1 ? "" : "s"));
+}
