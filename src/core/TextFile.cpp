@@ -50,7 +50,10 @@ TextFile::Result TextFile::write(const QString &path, QByteArrayView text, QByte
 
     QSaveFile file(target);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that fails only when the buffer is
+    // flushed at commit would go unnoticed and replace the file with a
+    // truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
     const bool written = file.write(text.data(), text.size()) == text.size()
                          && file.write(suffix.data(), suffix.size()) == suffix.size();

@@ -200,6 +200,15 @@ void EditCommands::runSearch(const SearchOptions &options)
         m_dialog->show();
 }
 
+std::optional<EditorSearch> EditCommands::takeDialogSearch()
+{
+    m_lastSearch = dialog()->options();
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return std::nullopt;
+    return EditorSearch(*document->rtfText());
+}
+
 void EditCommands::dialogFindNext()
 {
     m_lastSearch = dialog()->options();
@@ -208,21 +217,16 @@ void EditCommands::dialogFindNext()
 
 void EditCommands::dialogReplace()
 {
-    m_lastSearch = dialog()->options();
-    frmDocument *document = m_documents.activeDocument();
-    if (!document)
-        return;
-    const bool more = EditorSearch(*document->rtfText()).replace(m_lastSearch);
-    m_dialog->setStatus(more ? QString() : notFound(m_lastSearch));
+    if (std::optional<EditorSearch> search = takeDialogSearch())
+        m_dialog->setStatus(search->replace(m_lastSearch) ? QString() : notFound(m_lastSearch));
 }
 
 void EditCommands::dialogReplaceAll()
 {
-    m_lastSearch = dialog()->options();
-    frmDocument *document = m_documents.activeDocument();
-    if (!document)
+    std::optional<EditorSearch> search = takeDialogSearch();
+    if (!search)
         return;
-    const int count = EditorSearch(*document->rtfText()).replaceAll(m_lastSearch);
+    const int count = search->replaceAll(m_lastSearch);
     m_dialog->setStatus(count == 0 ? notFound(m_lastSearch)
                                    : QStringLiteral("Replaced %1 occurrence%2.").arg(count).arg(count == 1 ? "" : "s"));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/SearchOptions.h"
+#include "documents/EditorSearch.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class DocumentManager;
 class EditorAdapter;
@@ -47,6 +50,9 @@ private:
     FindReplaceDialog *dialog();
     void showDialog(bool replace);
     void runSearch(const SearchOptions &options);
+    // Takes the dialog's options as the last search; a search over the
+    // active editor, or nothing without one.
+    std::optional<EditorSearch> takeDialogSearch();
     void dialogFindNext();
     void dialogReplace();
     void dialogReplaceAll();

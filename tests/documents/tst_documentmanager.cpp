@@ -3,6 +3,8 @@
 #include "app/frmMain.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
+#include "FileSizeLimit.h"
+#include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -38,7 +40,9 @@ private slots:
     void saveKeepsBytes();
     void saveAsAlwaysAsks();
     void failedWriteKeepsMark();
+    void saveInReadOnlyFolder();
     void saveAllTwoUntitled();
+    void startMaximised();
     void closeAllNoThenCancel();
     void closeAllWithoutChanges();
     void commandsWithoutWindow();
@@ -52,22 +56,19 @@ private:
     frmDocument *typeInto(frmDocument *document, const QString &text);
     QStringList openFileEntries() const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    frmMain *m_main = nullptr;
+    MainWindowFixture m_fixture;
+    std::unique_ptr<TestEnvironment> &m_env = m_fixture.env;
+    frmMain *&m_main = m_fixture.main;
 };
 
 void tst_DocumentManager::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = m_env->loadMainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_fixture.start();
 }
 
 void tst_DocumentManager::cleanup()
 {
-    QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join(", ")));
-    m_env.reset();
+    m_fixture.finish();
 }
 
 frmDocument *tst_DocumentManager::typeInto(frmDocument *document, const QString &text)
@@ -203,11 +204,9 @@ void tst_DocumentManager::openFailures()
 
 void tst_DocumentManager::openFromCommandLine()
 {
-    const QString path = m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
+    // A fresh environment whose load sequence gets the command line.
     m_env = std::make_unique<TestEnvironment>();
-    m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
-    const QString file = m_env->path(QStringLiteral("cmd dir/a b.qc"));
-    Q_UNUSED(path);
+    const QString file = m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
     m_main = m_env->loadMainWindow(file + QStringLiteral("/42"));
     m_main->show();
     frmDocument *document = m_env->tlv->documents->activeDocument();
@@ -291,25 +290,43 @@ void tst_DocumentManager::saveAsAlwaysAsks()
 
 void tst_DocumentManager::failedWriteKeepsMark()
 {
-    if (::geteuid() == 0)
-        QSKIP("root writes everywhere");
-    const QString path = m_env->writeFile(QStringLiteral("ro/locked.qc"), "old\r\n");
+    const QString path = m_env->writeFile(QStringLiteral("full/kept.qc"), "old\r\n");
     frmDocument *document = typeInto(docs()->OpenDocument(path, 0), QStringLiteral("new "));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    QVERIFY(QFile::setPermissions(m_env->path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    typeInto(document, QString(2000, QLatin1Char('x')));
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
-    QVERIFY(!docs()->SaveDocument(document->caption(), document));
-    QFile::setPermissions(m_env->path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bool saved = true;
+    {
+        FileSizeLimit diskFull(1000);
+        QVERIFY(diskFull.isActive());
+        saved = docs()->SaveDocument(document->caption(), document);
+    }
+    QVERIFY(!saved);
     QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("There was a problem writing to ") + path + QLatin1Char('.')});
     QCOMPARE(m_env->prompter.asked().first().title, QStringLiteral("Oops!"));
     QCOMPARE(document->caption(), QStringLiteral("* ") + path);
     QCOMPARE(document->edited, 1);
     QCOMPARE(TestEnvironment::readFile(path), QByteArray("old\r\n"));
-    QCOMPARE(document->rtfText()->text(), QStringLiteral("new old\r\n"));
-    // It still counts as changed for Save All.
-    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    QVERIFY(document->rtfText()->text().startsWith(QStringLiteral("new xx")));
+
+    // It still counts as changed for Save All and for the close prompt.
     docs()->SaveAllDocuments();
-    QCOMPARE(m_env->prompter.messages().size(), 2);
+    QVERIFY(TestEnvironment::readFile(path).startsWith("new xx"));
+    QCOMPARE(document->edited, 0);
+}
+
+void tst_DocumentManager::saveInReadOnlyFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes everywhere");
+    const QString path = m_env->writeFile(QStringLiteral("rofolder/open.qc"), "old\r\n");
+    frmDocument *document = typeInto(docs()->OpenDocument(path, 0), QStringLiteral("new "));
+    const QString folder = m_env->path(QStringLiteral("rofolder"));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool saved = docs()->SaveDocument(document->caption(), document);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(saved);
+    QCOMPARE(TestEnvironment::readFile(path), QByteArray("new old\r\n"));
+    QCOMPARE(document->caption(), path);
 }
 
 void tst_DocumentManager::saveAllTwoUntitled()
@@ -447,6 +464,13 @@ void tst_DocumentManager::menuCommands()
     m_main->action(QStringLiteral("mnuFileClose"))->trigger();
     QVERIFY(docs()->documents().isEmpty());
     QVERIFY(openFileEntries().isEmpty());
+}
+
+void tst_DocumentManager::startMaximised()
+{
+    QVERIFY(!qobject_cast<QMdiSubWindow *>(docs()->NewDocument(true)->parentWidget())->isMaximized());
+    m_env->tlv->WriteSetting(QStringLiteral("startmax"), 1);
+    QVERIFY(qobject_cast<QMdiSubWindow *>(docs()->NewDocument(true)->parentWidget())->isMaximized());
 }
 
 QTEST_MAIN(tst_DocumentManager)

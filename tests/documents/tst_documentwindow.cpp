@@ -4,6 +4,7 @@
 #include "documents/EditorAdapter.h"
 #include "documents/QuakeCLexer.h"
 #include "documents/frmDocument.h"
+#include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -37,22 +38,19 @@ private:
     frmDocument *newDocument();
     static int styleAt(frmDocument *document, int position);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    frmMain *m_main = nullptr;
+    MainWindowFixture m_fixture;
+    std::unique_ptr<TestEnvironment> &m_env = m_fixture.env;
+    frmMain *&m_main = m_fixture.main;
 };
 
 void tst_DocumentWindow::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = m_env->loadMainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_fixture.start();
 }
 
 void tst_DocumentWindow::cleanup()
 {
-    QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join(", ")));
-    m_env.reset();
+    m_fixture.finish();
 }
 
 frmDocument *tst_DocumentWindow::newDocument()

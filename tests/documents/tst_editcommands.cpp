@@ -7,6 +7,7 @@
 #include "documents/FindReplaceDialog.h"
 #include "documents/frmDocument.h"
 #include "platform/Clipboard.h"
+#include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -59,23 +60,20 @@ private:
     template <typename T> T *child(const char *name) const;
     static int pdfPages(const QString &path);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    frmMain *m_main = nullptr;
+    MainWindowFixture m_fixture;
+    std::unique_ptr<TestEnvironment> &m_env = m_fixture.env;
+    frmMain *&m_main = m_fixture.main;
 };
 
 void tst_EditCommands::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = m_env->loadMainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_fixture.start();
     Clipboard::setText(QString());
 }
 
 void tst_EditCommands::cleanup()
 {
-    QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join(", ")));
-    m_env.reset();
+    m_fixture.finish();
 }
 
 frmDocument *tst_EditCommands::documentWith(const QByteArray &content)

@@ -1,5 +1,7 @@
+#include "FileSizeLimit.h"
 #include "core/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +19,7 @@ private slots:
     void everyByteRoundTrips();
     void writeFollowsSymlinkAndKeepsPermissions();
     void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
 
 private:
     static QByteArray readAll(const QString &path);
@@ -115,6 +118,23 @@ void tst_TextFile::failedWriteKeepsOldFile()
 
     QVERIFY(!TextFile::write(dir.path(), "into a folder").ok);
     QVERIFY(!TextFile::write(dir.filePath(QStringLiteral("no/such/folder/x.qc")), "x").ok);
+}
+
+void tst_TextFile::fullDiskKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.qc"));
+    QVERIFY(TextFile::write(path, "old text").ok);
+    TextFile::Result result;
+    {
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.isActive());
+        result = TextFile::write(path, QByteArray(5000, 'x'), "\r\n");
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("old text"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.qc")});
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)
