@@ -240,13 +240,11 @@ void BuildManager::Execute()
                                                   m_tlv.LastRunCommand);
     if (m_tlv.LastRunCommand.isEmpty())
         return;
-    startEngine();
+    startEngine(quakeFolder, engine);
 }
 
-void BuildManager::startEngine()
+void BuildManager::startEngine(const QString &quakeFolder, const QString &engine)
 {
-    const QString quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
-    const QString engine = m_tlv.ReadSetting(QStringLiteral("quakeengine"));
     const QString program = findEngine(quakeFolder, engine);
     if (program.isEmpty()) {
         m_tlv.prompter().message(QStringLiteral("Engine not found: ") + engine);

@@ -42,7 +42,7 @@ protected:
 private:
     void timer1Tick();
     bool copyOutput();
-    void startEngine();
+    void startEngine(const QString &quakeFolder, const QString &engine);
 
     TlvFuncs &m_tlv;
     frmMain &m_main;
