@@ -2,18 +2,257 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/FindResultsModel.h"
+#include "core/PathStyle.h"
+#include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
+#include "platform/Prompter.h"
+#include "platform/Shell.h"
+#include "project/ProjectManager.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace {
+
+const QString logName = QStringLiteral("immediate.log");
+
+// The compiler's log is 8-bit text: UTF-8 where it is valid (file names on
+// this system), else one character per byte.
+QString decodeLog(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+} // namespace
 
 BuildManager::BuildManager(TlvFuncs &tlv, frmMain &mainWindow)
     : QObject(&mainWindow)
     , m_tlv(tlv)
     , m_main(mainWindow)
 {
+    connect(m_main.timer1(), &QTimer::timeout, this, &BuildManager::timer1Tick);
+    connect(m_main.immediate(), &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { openMessage(item->text()); });
+    connect(m_main.action(QStringLiteral("mnuPopupBottomClear")), &QAction::triggered, this,
+            [this] { clearBottomList(m_main.PopupListIndex); });
+    // Any button pressed on a bottom list chooses the list that "Clear" acts on.
+    m_main.immediate()->viewport()->installEventFilter(this);
+    m_main.fif(0)->viewport()->installEventFilter(this);
+    m_main.fif(1)->viewport()->installEventFilter(this);
+}
+
+bool BuildManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_main.immediate()->viewport())
+            m_main.PopupListIndex = 0;
+        else if (watched == m_main.fif(0)->viewport())
+            m_main.PopupListIndex = 1;
+        else if (watched == m_main.fif(1)->viewport())
+            m_main.PopupListIndex = 2;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString BuildManager::driverPath() const
+{
+#ifdef Q_OS_WIN
+    return QDir(m_tlv.programFolder()).filePath(QStringLiteral("frikqcc.exe"));
+#else
+    return QDir(m_tlv.programFolder()).filePath(QStringLiteral("frikqcc"));
+#endif
+}
+
+QString BuildManager::logPath() const
+{
+    return QDir(m_tlv.compileFolder()).filePath(logName);
 }
 
 void BuildManager::Compile()
 {
+    // The one step whose failure stops the compile; SaveProject has told the user.
+    if (!m_tlv.projects->SaveProject())
+        return;
+    const PathStyle style = PathStyle::native();
+    QFile::remove(style.join(m_tlv.ProjectFolder, QStringLiteral("error.log")));
+    QFile::remove(logPath());
+    const QStringList arguments{QStringLiteral("-src"), m_tlv.ProjectFolder, QStringLiteral("-allownest"),
+                                QStringLiteral("-warn"), QString::number(m_tlv.WarningLevel)};
+    m_tlv.documents->SaveAllDocuments();
+    QDir().mkpath(m_tlv.compileFolder());
+    if (!m_tlv.shell().RunProgram(m_tlv.compileFolder(), driverPath(), arguments)) {
+        m_tlv.prompter().message(QStringLiteral("Could not start the compiler: ") + driverPath());
+        return;
+    }
+    m_main.statusBar()->showMessage(QStringLiteral("Compiling\u2026"));
+    m_main.timer1()->start();
+}
+
+void BuildManager::timer1Tick()
+{
+    QFile log(logPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    log.close();
+    m_main.timer1()->stop();
+    ReadCompileLog();
+}
+
+void BuildManager::ReadCompileLog()
+{
+    m_main.statusBar()->clearMessage();
+    m_main.showBottomTab(0);
+    m_tlv.ProjectChanged = false;
+    m_tlv.CompileSucceeded = true;
+    QFile log(logPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    ProjectManager::FillListFromText(decodeLog(log.readAll()), m_main.immediate(), 10);
+
+    QListWidget *list = m_main.immediate();
+    QString errorLine;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        if (text.left(5).toUpper() == QLatin1String("ERROR")) {
+            errorLine = text;
+            m_tlv.CompileSucceeded = false;
+            m_tlv.ProjectChanged = true;
+        }
+    }
+    if (!m_tlv.CompileSucceeded) {
+        GoToMessage(1, errorLine);
+        return;
+    }
+    if (m_tlv.ProjectInQuakeFolder && !copyOutput())
+        return;
+    if (m_tlv.RunAfterCompile && m_tlv.CompileSucceeded)
+        Execute();
+}
+
+bool BuildManager::copyOutput()
+{
+    const PathStyle style = PathStyle::native();
+    const QString output = style.toNative(m_tlv.ProjectOutput);
+    const QString source = QDir::cleanPath(style.join(m_tlv.compileFolder(), output));
+    const QString quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
+    const QString target = style.join(style.join(quakeFolder, m_tlv.ProjectGameDir), style.fileName(output));
+    QFile in(source);
+    QSaveFile out(target);
+    const bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)
+                        && out.write(in.readAll()) == in.size() && out.commit();
+    if (!copied)
+        m_main.statusBar()->showMessage(QStringLiteral("Could not copy %1 to %2").arg(source, target));
+    return copied;
+}
+
+void BuildManager::GoToMessage(int mode, const QString &line)
+{
+    const MessageScanner::Jump jump = m_scanner.goToMessage(mode != 0, line, m_tlv.ProjectFolder);
+    m_tlv.MsgScanPos = m_scanner.MsgScanPos;
+    m_tlv.MsgScanHit = m_scanner.MsgScanHit;
+    m_tlv.MsgPartNumber = m_scanner.MsgPartNumber;
+    if (!jump.opens)
+        return;
+    m_tlv.documents->OpenDocument(jump.path, jump.lineText);
+    if (frmDocument *document = m_tlv.documents->activeDocument())
+        document->setMessage(line);
+}
+
+void BuildManager::openMessage(const QString &line)
+{
+    switch (MessageScanner::kind(line)) {
+    case MessageScanner::Kind::File:
+        m_tlv.documents->OpenDocument(m_scanner.jumpFor(line, m_tlv.ProjectFolder).path, 0);
+        break;
+    case MessageScanner::Kind::Warning:
+        GoToMessage(0, line);
+        break;
+    case MessageScanner::Kind::Error:
+        GoToMessage(1, line);
+        break;
+    case MessageScanner::Kind::Other:
+        break;
+    }
+}
+
+void BuildManager::clearBottomList(int index)
+{
+    if (index == 0) {
+        m_main.immediate()->clear();
+        return;
+    }
+    if (index != 1 && index != 2)
+        return;
+    QAbstractItemModel *model = m_main.fif(index - 1)->model();
+    if (auto *results = qobject_cast<FindResultsModel *>(model))
+        results->clear();
+    else if (model)
+        model->removeRows(0, model->rowCount());
+}
+
+QString BuildManager::findEngine(const QString &quakeFolder, const QString &engine)
+{
+    const PathStyle style = PathStyle::native();
+    const QString name = style.toNative(engine);
+    if (style.isAbsolute(name))
+        return QFileInfo(name).isFile() ? name : QString();
+    const QString inQuake = style.join(quakeFolder, name);
+    if (QFileInfo(inQuake).isFile())
+        return inQuake;
+    if (name.contains(style.separator()))
+        return QString();
+    return QStandardPaths::findExecutable(name);
 }
 
 void BuildManager::Execute()
 {
+    const QString quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
+    if (!m_tlv.ProjectInQuakeFolder) {
+        m_tlv.prompter().message(QStringLiteral("Project must be in a subfolder of ") + quakeFolder
+                                 + QStringLiteral(" to be run!"));
+        return;
+    }
+    if (m_tlv.ProjectChanged) {
+        m_tlv.RunAfterCompile = true;
+        Compile();
+        return;
+    }
+    m_tlv.RunAfterCompile = false;
+    const QString engine = m_tlv.ReadSetting(QStringLiteral("quakeengine"));
+    if (quakeFolder.isEmpty() || engine.isEmpty()) {
+        m_main.showOptions();
+        return;
+    }
+    m_tlv.LastRunCommand = m_tlv.prompter().input(QStringLiteral("Command to run:"), Prompter::applicationTitle(),
+                                                  m_tlv.LastRunCommand);
+    if (m_tlv.LastRunCommand.isEmpty())
+        return;
+    startEngine(quakeFolder, engine);
+}
+
+void BuildManager::startEngine(const QString &quakeFolder, const QString &engine)
+{
+    const QString program = findEngine(quakeFolder, engine);
+    if (program.isEmpty()) {
+        m_tlv.prompter().message(QStringLiteral("Engine not found: ") + engine);
+        return;
+    }
+    const QStringList arguments = QStringList{QStringLiteral("-game"), m_tlv.ProjectGameDir}
+                                  + Shell::splitUserArguments(m_tlv.ReadSetting(QStringLiteral("qparms")))
+                                  + Shell::splitUserArguments(m_tlv.LastRunCommand);
+    if (!m_tlv.shell().RunProgram(quakeFolder, program, arguments))
+        m_tlv.prompter().message(QStringLiteral("Could not start the engine: ") + program);
 }

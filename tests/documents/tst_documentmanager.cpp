@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QtTest>
 
-#include <unistd.h>
 
 class tst_DocumentManager : public QObject
 {
@@ -297,7 +296,8 @@ void tst_DocumentManager::failedWriteKeepsMark()
     bool saved = true;
     {
         FileSizeLimit diskFull(1000);
-        QVERIFY(diskFull.isActive());
+        if (!diskFull.isActive())
+            QSKIP("no file size limit on this system");
         saved = docs()->SaveDocument(document->caption(), document);
     }
     QVERIFY(!saved);
@@ -316,7 +316,7 @@ void tst_DocumentManager::failedWriteKeepsMark()
 
 void tst_DocumentManager::saveInReadOnlyFolder()
 {
-    if (::geteuid() == 0)
+    if (!FileSizeLimit::permissionsBindUs())
         QSKIP("root writes everywhere");
     const QString path = m_env->writeFile(QStringLiteral("rofolder/open.qc"), "old\r\n");
     frmDocument *document = typeInto(docs()->OpenDocument(path, 0), QStringLiteral("new "));

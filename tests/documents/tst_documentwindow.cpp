@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
+#include "core/QuakeCLanguage.h"
 #include "documents/QuakeCLexer.h"
 #include "documents/frmDocument.h"
 #include "MainWindowFixture.h"
@@ -29,6 +30,7 @@ private slots:
     void gotoLine();
     void activationKeepsCaretAndText();
     void lexerColoursWhatIsShown();
+    void newDefinitionRecolours();
     void closePrompt_data();
     void closePrompt();
     void closeUnchangedAsksNothing();
@@ -198,6 +200,24 @@ void tst_DocumentWindow::lexerColoursWhatIsShown()
     document->rtfText()->repaint();
     const long here = document->rtfText()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 149999UL);
     QCOMPARE(styleAt(document, int(here)), int(QuakeCScanner::Keyword));
+}
+
+void tst_DocumentWindow::newDefinitionRecolours()
+{
+    frmDocument *document = newDocument();
+    document->loadContent("void entity;\n");
+    document->rtfText()->repaint();
+    QCOMPARE(styleAt(document, 0), int(QuakeCScanner::Keyword));
+    QCOMPARE(styleAt(document, 5), int(QuakeCScanner::Keyword));
+
+    // An equal definition keeps the colouring; another one colours again.
+    const long styled = document->rtfText()->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    document->lexer()->setLanguage(QuakeCLanguage::build(m_env->tlv->QuakeCKeywords));
+    QCOMPARE(long(document->rtfText()->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)), styled);
+    document->lexer()->setLanguage(QuakeCLanguage::build(QStringLiteral("entity")));
+    document->rtfText()->repaint();
+    QCOMPARE(styleAt(document, 0), int(QuakeCScanner::Default));
+    QCOMPARE(styleAt(document, 5), int(QuakeCScanner::Keyword));
 }
 
 void tst_DocumentWindow::closePrompt_data()

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
 
 class tst_TextFile : public QObject
 {
@@ -64,7 +63,7 @@ void tst_TextFile::readRefusesWhatIsNoFile()
     QVERIFY(!folder.error.isEmpty());
     QCOMPARE(content, QByteArray("untouched"));
 
-    if (::geteuid() != 0) {
+    if (FileSizeLimit::permissionsBindUs()) {
         const QString locked = dir.filePath(QStringLiteral("locked.qc"));
         QVERIFY(TextFile::write(locked, "secret").ok);
         QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
@@ -103,7 +102,7 @@ void tst_TextFile::writeFollowsSymlinkAndKeepsPermissions()
 
 void tst_TextFile::failedWriteKeepsOldFile()
 {
-    if (::geteuid() == 0)
+    if (!FileSizeLimit::permissionsBindUs())
         QSKIP("root writes everywhere");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.qc"));
@@ -128,7 +127,8 @@ void tst_TextFile::fullDiskKeepsOldFile()
     TextFile::Result result;
     {
         FileSizeLimit limit(1000);
-        QVERIFY(limit.isActive());
+        if (!limit.isActive())
+            QSKIP("no file size limit on this system");
         result = TextFile::write(path, QByteArray(5000, 'x'), "\r\n");
     }
     QVERIFY(!result.ok);

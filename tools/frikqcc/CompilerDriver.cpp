@@ -217,23 +217,38 @@ bool CompilerDriver::prepareSources(const ProgsSource &project)
         else
             m_sources.append({latin(path), item.line});
     }
-    for (const QString &line : std::as_const(m_log)) {
-        if (LogLine::isError(line))
-            return false;
-    }
-    return true;
+    return !hasError();
+}
+
+bool CompilerDriver::hasError() const
+{
+    return std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); });
+}
+
+QString CompilerDriver::outputFileName(const ProgsSource::Item &output)
+{
+    return QFileInfo(outputRelativePath(output)).fileName();
+}
+
+QString CompilerDriver::outputRelativePath(const ProgsSource::Item &output)
+{
+    QString path = fromLatin(output.name);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+QString CompilerDriver::outputTarget(const ProgsSource::Item &output) const
+{
+    return QDir::cleanPath(QDir(m_workingFolder).filePath(outputRelativePath(output)));
 }
 
 int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &project)
 {
     QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("frikqcc-XXXXXX")));
     const ProgsSource::Item output = project.output();
-    QString outputPath = fromLatin(output.name);
-    outputPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString target = QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
-    QFile::remove(target);
+    QFile::remove(outputTarget(output));
 
-    QStringList translated{QFileInfo(outputPath).fileName()};
+    QStringList translated{outputFileName(output)};
     for (const QccOutputConverter::Source &source : std::as_const(m_sources))
         translated << quotedForProgsSrc(source.path);
     QFile list(temp.filePath(QStringLiteral("progs.src")));
@@ -277,21 +292,19 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         head(QStringLiteral("The compiler crashed"));
         return 2;
     }
-    const bool named = std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); });
+    const bool named = hasError();
     if (process.exitCode() != 0 && !named)
         fail(1, QStringLiteral("The compiler failed with exit code %1 without naming an error").arg(process.exitCode()));
     if (process.exitCode() != 0 || named)
         return 1;
     placeOutput(temp.path(), output);
-    return std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); }) ? 1 : 0;
+    return hasError() ? 1 : 0;
 }
 
 void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource::Item &output)
 {
-    QString outputPath = fromLatin(output.name);
-    outputPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString built = QDir(tempFolder).filePath(QFileInfo(outputPath).fileName());
-    const QString target = QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
+    const QString built = QDir(tempFolder).filePath(outputFileName(output));
+    const QString target = outputTarget(output);
     if (!QFileInfo(built).isFile()) {
         fail(output.line, QStringLiteral("The compiler reported success but wrote no output file"));
         return;

@@ -47,6 +47,12 @@ private:
     int runCompiler(const QString &compiler, const ProgsSource &project);
     void placeOutput(const QString &tempFolder, const ProgsSource::Item &output);
     bool writeLog();
+    bool hasError() const;
+    // The output line with "/" separators, its bare file name (what fteqcc
+    // writes into its current folder), and where it goes.
+    static QString outputRelativePath(const ProgsSource::Item &output);
+    static QString outputFileName(const ProgsSource::Item &output);
+    QString outputTarget(const ProgsSource::Item &output) const;
     int finish(int exitCode);
     void fail(int line, const QString &text);
 

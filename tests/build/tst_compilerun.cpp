@@ -1,0 +1,165 @@
+// Compile and Execute end to end: the real compiler driver and fteqcc, and
+// a stub engine that records how it was started.
+#include "app/frmMain.h"
+#include "build/BuildManager.h"
+#include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
+#include "platform/DesktopShell.h"
+#include "project/ProjectManager.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+#include <Qsci/qsciscintilla.h>
+
+class tst_CompileRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void errorOpensTheFileAtTheLine();
+    void cleanCompileCopiesIntoGameFolder();
+    void executeRunsTheEngine_data();
+    void executeRunsTheEngine();
+
+private:
+    void openProject(const QByteArray &secondFile);
+    void waitForCompile();
+
+    DesktopShell m_shell;
+    std::unique_ptr<TestEnvironment> m_env;
+    frmMain *m_main = nullptr;
+    QString m_quake;
+    QString m_src;
+};
+
+void tst_CompileRun::init()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("fteqcc")).isEmpty())
+        QSKIP("fteqcc is not installed (scripts/setup installs it)");
+    m_env = std::make_unique<TestEnvironment>();
+    // The real shell, so the driver and the engine really run.
+    const QString compileFolder = m_env->tlv->compileFolder();
+    m_env->tlv = std::make_unique<TlvFuncs>(m_env->settings, m_env->prompter, m_shell);
+    m_env->tlv->setProgramFolder(QStringLiteral(TALVIK_PROGRAM_DIR));
+    m_env->tlv->setCompileFolder(compileFolder);
+    m_main = m_env->loadMainWindow();
+    m_quake = m_env->path(QStringLiteral("quake $dir; 'x'"));
+    m_src = QDir(m_quake).filePath(QStringLiteral("my mod/src"));
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_quake);
+}
+
+void tst_CompileRun::cleanup()
+{
+    if (m_env)
+        QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join('\n')));
+    m_env.reset();
+}
+
+void tst_CompileRun::openProject(const QByteArray &secondFile)
+{
+    const QString base = QDir(m_env->dir.path()).relativeFilePath(m_src) + QLatin1Char('/');
+    m_env->writeFile(base + QStringLiteral("progs.src"), "../progs.dat\r\n\r\ndefs.qc\r\nsub/b.qc\r\n");
+    m_env->writeFile(base + QStringLiteral("defs.qc"), "float x;\r\nvoid() main = {};\r\n");
+    m_env->writeFile(base + QStringLiteral("sub/b.qc"), secondFile);
+    QVERIFY(m_env->tlv->projects->LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
+    QVERIFY(m_env->tlv->ProjectInQuakeFolder);
+    QCOMPARE(m_env->tlv->ProjectGameDir, QStringLiteral("my mod"));
+}
+
+void tst_CompileRun::waitForCompile()
+{
+    QVERIFY(m_main->timer1()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 60000);
+}
+
+void tst_CompileRun::errorOpensTheFileAtTheLine()
+{
+    openProject("void() foo =\r\n{\r\n\tlocal float a;\r\n\tb = 2;\r\n};\r\n");
+    m_env->tlv->documents->OpenDocument(QDir(m_src).filePath(QStringLiteral("defs.qc")), 0);
+    m_env->tlv->build->Compile();
+    waitForCompile();
+
+    QVERIFY(!m_env->tlv->CompileSucceeded);
+    QVERIFY(m_main->immediate()->findItems(QStringLiteral("sub/b.qc"), Qt::MatchExactly).size() == 1);
+    QString lastError;
+    for (int i = 0; i < m_main->immediate()->count(); ++i) {
+        if (m_main->immediate()->item(i)->text().startsWith(QLatin1String("ERROR")))
+            lastError = m_main->immediate()->item(i)->text();
+    }
+    QVERIFY2(lastError.startsWith(QStringLiteral("ERROR: sub/b.qc(4): ")), qPrintable(lastError));
+    frmDocument *document = m_env->tlv->documents->activeDocument();
+    QVERIFY(document);
+    QCOMPARE(document->name(), QDir(m_src).filePath(QStringLiteral("sub/b.qc")));
+    QCOMPARE(document->message(), lastError);
+    int line = -1;
+    int column = -1;
+    QTRY_VERIFY((document->rtfText()->getCursorPosition(&line, &column), line == 3));
+    QVERIFY(!QFile::exists(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat"))));
+}
+
+void tst_CompileRun::cleanCompileCopiesIntoGameFolder()
+{
+    openProject("void() foo = { x = 2; };\r\n");
+    const QByteArray sourceBefore = TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("sub/b.qc")));
+    m_env->tlv->ProjectChanged = true;
+    m_env->tlv->build->Compile();
+    waitForCompile();
+
+    QVERIFY(m_env->tlv->CompileSucceeded);
+    QVERIFY(!m_env->tlv->ProjectChanged);
+    const QByteArray copied = TestEnvironment::readFile(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat")));
+    QVERIFY(copied.size() > 100);
+    QCOMPARE(copied, TestEnvironment::readFile(QDir::cleanPath(m_env->tlv->compileFolder() + QStringLiteral("/../progs.dat"))));
+    QCOMPARE(TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("sub/b.qc"))), sourceBefore);
+    // fteqcc's own files stay out of the project.
+    QVERIFY(!QFile::exists(QDir(m_src).filePath(QStringLiteral("fteqcc.log"))));
+    QVERIFY(!QFile::exists(QDir(m_src).filePath(QStringLiteral("progs.lno"))));
+}
+
+void tst_CompileRun::executeRunsTheEngine_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("after a compile when sources changed") << true;
+    QTest::newRow("directly otherwise") << false;
+}
+
+void tst_CompileRun::executeRunsTheEngine()
+{
+    QFETCH(bool, changed);
+    openProject("void() foo = { x = 2; };\r\n");
+    const QString record = m_env->path(QStringLiteral("engine.txt"));
+    const QString engine = QDir(m_quake).filePath(QStringLiteral("eng ine"));
+    QFile script(engine);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > '" + record.toLocal8Bit() + ".tmp'\nmv '"
+                 + record.toLocal8Bit() + ".tmp' '" + record.toLocal8Bit() + "'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakeengine"), QStringLiteral("eng ine"));
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("qparms"), QStringLiteral("-nosound"));
+    m_env->tlv->ProjectChanged = changed;
+    m_env->prompter.answerInput(QStringLiteral("+map \"e1 m1\""));
+
+    m_env->tlv->build->Execute();
+    if (changed) {
+        QVERIFY(m_env->prompter.asked().isEmpty());
+        waitForCompile();
+        QVERIFY(QFile::exists(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat"))));
+    } else {
+        QVERIFY(!m_main->timer1()->isActive());
+        QVERIFY(!QFile::exists(m_env->tlv->build->logPath()));
+    }
+    QCOMPARE(m_env->prompter.asked().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
+    const QByteArray expected = m_quake.toLocal8Bit() + "\n[-game]\n[my mod]\n[-nosound]\n[+map]\n[e1 m1]\n";
+    QCOMPARE(TestEnvironment::readFile(record), expected);
+    QVERIFY(!m_env->tlv->RunAfterCompile);
+}
+
+QTEST_MAIN(tst_CompileRun)
+#include "tst_compilerun.moc"
