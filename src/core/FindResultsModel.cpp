@@ -49,8 +49,6 @@ QString FindResultsModel::resultLine(const QString &path, qint64 line)
 
 void FindResultsModel::clear()
 {
-    if (m_rows.empty() && m_paths.isEmpty())
-        return;
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();

@@ -39,6 +39,16 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
                         QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
                 });
     }
+    for (int i = 0; i < 2; ++i) {
+        // However a list is emptied (here or by the bottom pane's "Clear"), a
+        // search still filling it stops, and what it still sends is dropped.
+        connect(m_results[i], &QAbstractItemModel::modelReset, this, [this, i] {
+            if (m_job.isRunning() && m_target == i) {
+                m_job.cancel();
+                m_discard = true;
+            }
+        });
+    }
     connect(&m_job, &FindInFilesJob::resultsFound, this,
             [this](const FindResultBatch &batch) {
         if (!m_discard)
@@ -94,13 +104,8 @@ bool FindInFiles::search(const FindRequest &request, int target)
 
 void FindInFiles::clearResults(int index)
 {
-    if (index < 0 || index > 1)
-        return;
-    if (m_job.isRunning() && m_target == index) {
-        m_job.cancel();
-        m_discard = true;
-    }
-    m_results[index]->clear();
+    if (index >= 0 && index <= 1)
+        m_results[index]->clear();
 }
 
 void FindInFiles::openResult(const QString &path, qint64 line)

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 
@@ -95,6 +96,23 @@ void frmFindInFiles::createControls()
         m_dir1->hideColumn(column);
     m_dir1->header()->hide();
     m_dir1->setMinimumSize(twipsX(2295), twipsY(1215));
+    // The tree fills and sorts itself in the background: keep the current
+    // folder in sight as the folders around it arrive, until the user
+    // scrolls or picks something himself.
+    auto follow = [this] {
+        if (m_followCurrent)
+            QTimer::singleShot(0, m_dir1, [this] {
+                if (m_followCurrent)
+                    m_dir1->scrollTo(m_dir1->currentIndex());
+            });
+    };
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, follow);
+    auto stopFollowing = [this] { m_followCurrent = false; };
+    connect(m_dir1, &QAbstractItemView::pressed, this, stopFollowing);
+    connect(m_dir1, &QTreeView::expanded, this, stopFollowing);
+    connect(m_dir1->verticalScrollBar(), &QScrollBar::actionTriggered, this, stopFollowing);
 
     m_progressRow = new QWidget(this);
     m_progressRow->setObjectName(QStringLiteral("progressRow"));
@@ -174,8 +192,8 @@ void frmFindInFiles::setCurrentFolder(const QString &folder)
     if (!index.isValid())
         return;
     m_dir1->setCurrentIndex(index);
-    m_dir1->expand(index);
     m_dir1->scrollTo(index);
+    m_followCurrent = true;
 }
 
 bool frmFindInFiles::isProgressShown() const

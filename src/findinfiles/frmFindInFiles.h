@@ -70,4 +70,5 @@ private:
     QTimer m_progressDelay;
     QString m_startFolder;
     bool m_searching = false;
+    bool m_followCurrent = false;
 };

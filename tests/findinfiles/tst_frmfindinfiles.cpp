@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -30,11 +31,14 @@ private slots:
     void dialogControls();
     void startFolder_data();
     void startFolder();
+    void startFolderStaysInSight();
     void searchFillsTheChosenListOnly();
     void searchWithCaseAndWithoutSubfolders();
     void emptySearchTextReportsNothing();
     void clickAndArrowKeysOpenResults();
     void clearResultsEmptiesOneList();
+    void clearingTheListBeingFilledStopsTheSearch_data();
+    void clearingTheListBeingFilledStopsTheSearch();
     void cancelKeepsTheDialog();
 
 private:
@@ -172,6 +176,22 @@ void tst_frmFindInFiles::startFolder()
     QCOMPARE(m_fif->startFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
     frmFindInFiles *dialog = openDialog();
     QCOMPARE(dialog->currentFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
+    QVERIFY(dialog->findChild<QTreeView *>(QStringLiteral("Dir1"))->currentIndex().isValid());
+}
+
+void tst_frmFindInFiles::startFolderStaysInSight()
+{
+    // Many folders come before it, and the tree only learns of them after
+    // the dialog has opened.
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(m_env->path(QStringLiteral("many/a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    QDir().mkpath(m_env->path(QStringLiteral("many/zz")));
+    m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), m_env->path(QStringLiteral("many/zz")));
+    frmFindInFiles *dialog = openDialog();
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("Dir1"));
+    QCOMPARE(dialog->currentFolder(), QDir::toNativeSeparators(m_env->path(QStringLiteral("many/zz"))));
+    QTRY_COMPARE(tree->model()->rowCount(tree->currentIndex().parent()), 61);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
 }
 
 void tst_frmFindInFiles::searchFillsTheChosenListOnly()
@@ -288,6 +308,40 @@ void tst_frmFindInFiles::clearResultsEmptiesOneList()
     QCOMPARE(texts(0).size(), 1);
     m_fif->clearResults(0);
     QVERIFY(texts(0).isEmpty());
+}
+
+void tst_frmFindInFiles::clearingTheListBeingFilledStopsTheSearch_data()
+{
+    QTest::addColumn<bool>("throughFindInFiles");
+    QTest::newRow("clearResults") << true;
+    QTest::newRow("the list's model itself") << false;
+}
+
+void tst_frmFindInFiles::clearingTheListBeingFilledStopsTheSearch()
+{
+    QFETCH(bool, throughFindInFiles);
+    for (int i = 0; i < 200; ++i)
+        m_env->writeFile(QStringLiteral("mod/f%1.qc").arg(i), "hit hit\n");
+    m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), m_env->path(QStringLiteral("mod")));
+    runSearch(openDialog(), QStringLiteral("hit"), 1);
+    QCOMPARE(texts(1).size(), 400);
+
+    QSignalSpy finished(&m_fif->job(), &FindInFilesJob::finished);
+    QVERIFY(m_fif->search({m_env->path(QStringLiteral("mod")), QStringLiteral("hit"), true, false}, 0));
+    QVERIFY(m_fif->isSearching());
+    // Cleared before any result has come back: whatever the search still
+    // sends is dropped, whether or not it stopped in time.
+    if (throughFindInFiles)
+        m_fif->clearResults(0);
+    else
+        m_fif->results(0)->clear();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(texts(0).isEmpty());
+    QCOMPARE(texts(1).size(), 400);
+
+    // The next search fills the list again.
+    runSearch(openDialog(), QStringLiteral("hit"), 0);
+    QCOMPARE(texts(0).size(), 400);
 }
 
 void tst_frmFindInFiles::cancelKeepsTheDialog()
