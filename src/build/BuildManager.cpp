@@ -97,12 +97,20 @@ void BuildManager::Compile()
         m_tlv.prompter().message(QStringLiteral("Could not start the compiler: ") + driverPath());
         return;
     }
+    m_compiledProject = m_tlv.ProjectFile;
     m_main.statusBar()->showMessage(QStringLiteral("Compiling\u2026"));
     m_main.timer1()->start();
 }
 
 void BuildManager::timer1Tick()
 {
+    // A log that arrives after its project was closed or replaced belongs
+    // to no open project: its jumps and its output would land elsewhere.
+    if (m_tlv.ProjectFile != m_compiledProject) {
+        m_main.timer1()->stop();
+        m_main.statusBar()->clearMessage();
+        return;
+    }
     QFile log(logPath());
     if (!log.open(QIODevice::ReadOnly))
         return;

@@ -47,4 +47,5 @@ private:
     TlvFuncs &m_tlv;
     frmMain &m_main;
     MessageScanner m_scanner;
+    QString m_compiledProject;
 };

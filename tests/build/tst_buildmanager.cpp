@@ -28,6 +28,7 @@ private slots:
     void compileWithoutStartReports();
     void compileStopsWhenProjectCannotBeSaved();
     void tickWaitsForTheLog();
+    void logOfAClosedProjectIsDropped();
     void readLog_data();
     void readLog();
     void errorOpensLastErrorWithMessage();
@@ -154,6 +155,18 @@ void tst_BuildManager::tickWaitsForTheLog()
     QCOMPARE(m_main->immediate()->item(1)->text(), QStringLiteral("Compile Complete"));
     QCOMPARE(m_main->statusBar()->currentMessage(), QString());
     QCOMPARE(m_main->bottomTabs()->currentIndex(), 0);
+}
+
+void tst_BuildManager::logOfAClosedProjectIsDropped()
+{
+    openProject();
+    build().Compile();
+    m_env->tlv->projects->ClearProject();
+    writeLog("ERROR: defs.qc(1): x\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 5000);
+    QCOMPARE(m_main->immediate()->count(), 0);
+    QVERIFY(!m_env->tlv->documents->activeDocument());
+    QCOMPARE(m_main->statusBar()->currentMessage(), QString());
 }
 
 void tst_BuildManager::readLog_data()

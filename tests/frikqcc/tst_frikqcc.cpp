@@ -32,7 +32,7 @@ private slots:
     void cleanProjectPlacesOutput();
     void windowsStyleEntries();
     void missingSourceStopsBeforeCompiling();
-    void doubleQuoteInFolderIsRefused();
+    void doubleQuotes();
     void outputClimbingTooFar();
     void compilerNotFound();
     void brokenCompilers_data();
@@ -212,13 +212,29 @@ void tst_Frikqcc::missingSourceStopsBeforeCompiling()
 }
 
 // fteqcc's file list has no escape for a double quote inside a quoted name.
-void tst_Frikqcc::doubleQuoteInFolderIsRefused()
+void tst_Frikqcc::doubleQuotes()
 {
-    write(QStringLiteral("say \"hi\"/src/progs.src"), "../progs.dat\ndefs.qc\n");
+    requireFteqcc();
+    write(QStringLiteral("say \"hi\"/src/progs.src"), "../progs.dat\ndefs.qc\nsub/b.qc\n");
     write(QStringLiteral("say \"hi\"/src/defs.qc"), "float x;\n");
-    const Result result = run(m_dir->filePath(QStringLiteral("say \"hi\"/src")));
+    write(QStringLiteral("say \"hi\"/src/sub/b.qc"), "void() f =\n{\n\ty = 1;\n};\n");
+    const QString src = m_dir->filePath(QStringLiteral("say \"hi\"/src"));
+    Result result = run(src);
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.lastError, QStringLiteral("ERROR: progs.src(2): The compiler cannot read a file name with a double quote: \"defs.qc\""));
+    QVERIFY2(result.lastError.startsWith(QStringLiteral("ERROR: sub/b.qc(3): ")), qPrintable(result.log.join('\n')));
+    QVERIFY(result.log.contains(QStringLiteral("sub/b.qc")));
+
+    write(QStringLiteral("say \"hi\"/src/sub/b.qc"), "void() f = { x = 1; };\n");
+    result = run(src);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(QFile::exists(QDir(m_work).filePath(QStringLiteral("../progs.dat"))));
+
+    // A file name with one cannot be handed over at all.
+    write(QStringLiteral("say \"hi\"/src/progs.src"), "../progs.dat\ndefs.qc\nq\"q.qc\n");
+    write(QStringLiteral("say \"hi\"/src/q\"q.qc"), "float z;\n");
+    result = run(src);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.lastError, QStringLiteral("ERROR: progs.src(3): The compiler cannot read a file name with a double quote: \"q\"q.qc\""));
 }
 
 void tst_Frikqcc::outputClimbingTooFar()

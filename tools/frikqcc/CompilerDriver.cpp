@@ -212,12 +212,31 @@ bool CompilerDriver::prepareSources(const ProgsSource &project)
         const QString path = resolveSource(m_sourceFolder, fromLatin(item.name));
         if (path.isEmpty())
             fail(item.line, QStringLiteral("Couldn't find the source file \"%1\"").arg(item.name));
-        else if (path.contains(QLatin1Char('"')))
+        else if (QFileInfo(path).fileName().contains(QLatin1Char('"')))
             fail(item.line, QStringLiteral("The compiler cannot read a file name with a double quote: \"%1\"").arg(item.name));
         else
             m_sources.append({latin(path), item.line});
     }
     return !hasError();
+}
+
+// fteqcc's file list cannot quote a name that holds a double quote. Such a
+// source is reached through a link to its folder in the temporary folder
+// (the compiler's current folder), and the link's name is mapped back in its
+// messages. Only POSIX names can hold the character.
+QString CompilerDriver::listedName(const QString &tempFolder, const QString &path, QList<QccOutputConverter::Alias> &aliases)
+{
+    if (!path.contains(QLatin1Char('"')))
+        return path;
+    const QString folder = QFileInfo(path).path();
+    for (const QccOutputConverter::Alias &alias : std::as_const(aliases)) {
+        if (alias.folder == folder)
+            return alias.name + QLatin1Char('/') + QFileInfo(path).fileName();
+    }
+    const QString name = QStringLiteral("src%1").arg(aliases.size());
+    QFile::link(fromLatin(folder), QDir(tempFolder).filePath(name));
+    aliases.append({name, folder});
+    return name + QLatin1Char('/') + QFileInfo(path).fileName();
 }
 
 bool CompilerDriver::hasError() const
@@ -249,8 +268,9 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
     QFile::remove(outputTarget(output));
 
     QStringList translated{outputFileName(output)};
+    QList<QccOutputConverter::Alias> aliases;
     for (const QccOutputConverter::Source &source : std::as_const(m_sources))
-        translated << quotedForProgsSrc(source.path);
+        translated << quotedForProgsSrc(listedName(temp.path(), source.path, aliases));
     QFile list(temp.filePath(QStringLiteral("progs.src")));
     if (!temp.isValid() || !list.open(QIODevice::WriteOnly)
         || list.write(translated.join(QLatin1Char('\n')).toLatin1() + '\n') < 0) {
@@ -279,7 +299,7 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         process.waitForFinished(5000);
     }
     const QByteArray printed = process.readAll();
-    m_log << QccOutputConverter(latin(m_sourceFolder), m_sources).convert(printed);
+    m_log << QccOutputConverter(latin(m_sourceFolder), m_sources, aliases).convert(printed);
 
     const auto head = [this](const QString &text) {
         m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1, text));

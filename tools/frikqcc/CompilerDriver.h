@@ -48,6 +48,7 @@ private:
     void placeOutput(const QString &tempFolder, const ProgsSource::Item &output);
     bool writeLog();
     bool hasError() const;
+    static QString listedName(const QString &tempFolder, const QString &path, QList<QccOutputConverter::Alias> &aliases);
     // The output line with "/" separators, its bare file name (what fteqcc
     // writes into its current folder), and where it goes.
     static QString outputRelativePath(const ProgsSource::Item &output);

@@ -37,17 +37,28 @@ const QString couldNotOpenPrefix = QStringLiteral("Couldn't open file ");
 
 } // namespace
 
-QccOutputConverter::QccOutputConverter(const QString &sourceFolder, const QList<Source> &sources)
+QccOutputConverter::QccOutputConverter(const QString &sourceFolder, const QList<Source> &sources, const QList<Alias> &aliases)
     : m_sourceFolder(sourceFolder)
     , m_sources(sources)
+    , m_aliases(aliases)
 {
+}
+
+QString QccOutputConverter::resolved(const QString &path) const
+{
+    for (const Alias &alias : m_aliases) {
+        if (path.startsWith(alias.name + QLatin1Char('/')))
+            return QDir::cleanPath(alias.folder + path.mid(alias.name.size()));
+    }
+    return path;
 }
 
 QString QccOutputConverter::relative(const QString &path) const
 {
-    if (!QDir::isAbsolutePath(path))
-        return QDir::toNativeSeparators(path);
-    return QDir::toNativeSeparators(QDir(m_sourceFolder).relativeFilePath(path));
+    const QString real = resolved(path);
+    if (!QDir::isAbsolutePath(real))
+        return QDir::toNativeSeparators(real);
+    return QDir::toNativeSeparators(QDir(m_sourceFolder).relativeFilePath(real));
 }
 
 bool QccOutputConverter::convertLocated(const QString &line, QStringList &out) const
@@ -81,7 +92,7 @@ void QccOutputConverter::flushFatal(QStringList &fatal, const Place &where, QStr
         if (text.startsWith(couldNotOpenPrefix)) {
             const QString name = text.mid(couldNotOpenPrefix.size());
             for (const Source &source : m_sources) {
-                if (source.path == name)
+                if (source.path == resolved(name))
                     place = {projectFileName(), source.line};
             }
             message = couldNotOpenPrefix + QLatin1Char('"') + relative(name) + QLatin1Char('"');

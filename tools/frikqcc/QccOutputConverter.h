@@ -19,7 +19,14 @@ public:
         int line = 0; // its line in progs.src
     };
 
-    QccOutputConverter(const QString &sourceFolder, const QList<Source> &sources);
+    // A name relative to the compiler's folder that stands for a folder.
+    struct Alias
+    {
+        QString name;
+        QString folder;
+    };
+
+    QccOutputConverter(const QString &sourceFolder, const QList<Source> &sources, const QList<Alias> &aliases = {});
 
     QStringList convert(const QByteArray &compilerOutput) const;
 
@@ -33,10 +40,12 @@ private:
         int line = 0;
     };
 
+    QString resolved(const QString &path) const;
     QString relative(const QString &path) const;
     bool convertLocated(const QString &line, QStringList &out) const;
     void flushFatal(QStringList &fatal, const Place &where, QStringList &out) const;
 
     QString m_sourceFolder;
     QList<Source> m_sources;
+    QList<Alias> m_aliases;
 };
