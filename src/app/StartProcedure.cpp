@@ -61,10 +61,11 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     app.setQuitOnLastWindowClosed(false);
 
     if (qEnvironmentVariableIntValue("TALVIK_QUIT_WHEN_IDLE") == 1) {
-        // For start-up benchmarks only: quit once the first paint is done.
-        QTimer::singleShot(0, &app, [&app, mainWindow] {
+        // For start-up benchmarks only: leave once the first paint is done,
+        // without the exit sequence (quit() would close the windows first).
+        QTimer::singleShot(0, &app, [mainWindow] {
             mainWindow->repaint();
-            app.quit();
+            QCoreApplication::exit(0);
         });
     }
     return app.exec();

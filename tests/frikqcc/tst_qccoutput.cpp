@@ -51,6 +51,7 @@ private slots:
     void lastErrorNamesTheRealError();
     void lineShapes_data();
     void lineShapes();
+    void linkedFolderNames();
     void progsSource_data();
     void progsSource();
     void outputPath_data();
@@ -157,6 +158,18 @@ void tst_QccOutput::lineShapes()
     QFETCH(QByteArray, output);
     QFETCH(QStringList, expected);
     QCOMPARE(QccOutputConverter(recordedFolder, {}).convert(output), expected);
+}
+
+// A source folder reached through a link in the compiler's folder is named
+// by its real path again, relative to the source folder.
+void tst_QccOutput::linkedFolderNames()
+{
+    const QString real = recordedFolder + QStringLiteral("/say \"hi\"");
+    const QccOutputConverter converter(recordedFolder, {{real + QStringLiteral("/b.qc"), 4}}, {{QStringLiteral("src0"), real}});
+    const QByteArray output = "compiling src0/b.qc\nsrc0/b.qc:3: error: x\nsrc0/../inc.qc:1: warning: y\n"
+                              "************ ERROR ************\nCouldn't open file src0/b.qc\n";
+    QCOMPARE(converter.convert(output), (QStringList{"say \"hi\"/b.qc", "ERROR: say \"hi\"/b.qc(3): x", "WARNING: inc.qc(1): y",
+                                                     "ERROR: progs.src(4): Couldn't open file \"say \"hi\"/b.qc\""}));
 }
 
 void tst_QccOutput::progsSource_data()

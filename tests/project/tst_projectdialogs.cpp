@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -238,6 +239,7 @@ void tst_ProjectDialogs::newDialogButtons()
 
     dialog = openNewDialog();
     dialog->findChild<QPushButton *>(QStringLiteral("cmdNewQC"))->click();
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(!m_env->settings.contains(QStringLiteral("Settings"), QStringLiteral("shownewdialog")));
 }

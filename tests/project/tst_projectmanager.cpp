@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "core/ProjectList.h"
 #include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
 #include "project/ProjectManager.h"
 #include "project/ProjectPane.h"
 
@@ -55,6 +56,7 @@ private slots:
     void loadFailures();
     void loadReplacesWithoutAsking();
     void editThroughPaneAndSave();
+    void doubleClickOpensEntry();
     void popupCommandsWithoutSelection();
     void removeFileAsks();
     void addNewFile();
@@ -235,6 +237,39 @@ void tst_ProjectManager::editThroughPaneAndSave()
     QVERIFY(m_env->tlv->ProjectChanged);
 }
 
+void tst_ProjectManager::doubleClickOpensEntry()
+{
+    const QString path = writeProject(QStringLiteral("dc/progs.src"),
+                                      crlf({"sub/a.qc // tail", "sub\\b.qc", "defs.qh", "c.qc"}));
+    m_env->writeFile(QStringLiteral("dc/sub/a.qc"), "float a;\r\n");
+    m_env->writeFile(QStringLiteral("dc/sub/b.qc"), "float b;\r\n");
+    QVERIFY(m_projects->LoadProject(path));
+    QListWidget *list = m_main->projectFiles();
+    QCOMPARE(paneTexts(m_main), (QStringList{"sub/a.qc", "sub\\b.qc", "c.qc"}));
+
+    // Both separators name the file in the project folder.
+    for (int row : {0, 1}) {
+        emit list->itemDoubleClicked(list->item(row));
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), row + 1);
+    }
+    QStringList names;
+    for (frmDocument *document : m_env->tlv->documents->documents())
+        names << document->name();
+    names.sort();
+    QCOMPARE(names, (QStringList{m_env->path(QStringLiteral("dc/sub/a.qc")), m_env->path(QStringLiteral("dc/sub/b.qc"))}));
+
+    // Entries that name no source open nothing.
+    m_main->projectFiles()->setCurrentRow(0);
+    trigger(m_main, "mnuPFPopupWhite");
+    m_env->writeFile(QStringLiteral("dc/defs.qh"), "");
+    m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("dc/defs.qh")));
+    trigger(m_main, "mnuPFPopupAdd");
+    QCOMPARE(paneTexts(m_main), (QStringList{"", "sub/a.qc", "sub\\b.qc", "c.qc", "defs.qh"}));
+    emit list->itemDoubleClicked(list->item(0));
+    emit list->itemDoubleClicked(list->item(4));
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
+}
+
 void tst_ProjectManager::popupCommandsWithoutSelection()
 {
     const QString path = writeProject(QStringLiteral("p/progs.src"), crlf({"a.qc", "b.qc"}));
@@ -285,6 +320,9 @@ void tst_ProjectManager::addNewFile()
     const QString created = m_env->path(QStringLiteral("my mod/src/new file's \"x\".qc"));
     QCOMPARE(m_env->readFile(created), QByteArray("\r\n"));
     QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "new file's \"x\".qc"}));
+    // And it is opened in a document window.
+    QCOMPARE(m_env->tlv->documents->documents().size(), 1);
+    QCOMPARE(m_env->tlv->documents->documents().first()->name(), created);
 
     // A full path inside the project folder is listed relative to it.
     QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("my mod/src/sub"))));
