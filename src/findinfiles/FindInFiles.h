@@ -36,7 +36,8 @@ public:
     FindInFilesJob &job() { return m_job; }
 
     // Empties result list FIF(index), index 0 or 1; a search still filling
-    // that list stops. This is what the bottom pane's "Clear" calls.
+    // that list stops. Emptying the list's model directly, as the bottom
+    // pane's "Clear" does, has the same effect.
     void clearResults(int index);
 
     FindResultsModel *results(int index) const { return m_results[index]; }

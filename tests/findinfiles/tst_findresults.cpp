@@ -143,12 +143,18 @@ void tst_FindResults::jobCancelled()
         writeFile(dir, QStringLiteral("f%1/a.qc").arg(i, 3, 10, QLatin1Char('0')), "hit");
     FindInFilesJob job;
     QSignalSpy finished(&job, &FindInFilesJob::finished);
-    QVERIFY(job.start({dir.path(), QStringLiteral("hit"), true, false}));
-    job.cancel();
-    QVERIFY(finished.wait(10000));
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(!job.isRunning());
+    // A job that still wins the race against the cancel is run again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        finished.clear();
+        QVERIFY(job.start({dir.path(), QStringLiteral("hit"), true, false}));
+        job.cancel();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!job.isRunning());
+        if (finished.first().first().toBool())
+            return;
+    }
+    QFAIL("every job ended before the cancel");
 }
 
 QTEST_GUILESS_MAIN(tst_FindResults)

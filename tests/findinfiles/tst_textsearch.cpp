@@ -159,6 +159,27 @@ void tst_TextSearch::breaksCountedIncrementally()
         QCOMPARE(counter.lineAt(pos), expected);
     }
     QCOMPARE(LineCounter::countBreaks(text.constData(), text.size(), 0, text.size()), 40 + 80);
+
+    // Long stretches, beyond what one pass of the vector counter sums, also
+    // where every byte ends a line.
+    std::mt19937 random(4242);
+    const char pieces[] = {'x', '\r', '\n'};
+    QByteArray mixed;
+    for (int i = 0; i < 50000; ++i)
+        mixed.append(pieces[random() % 3]);
+    for (const QByteArray &longText : {mixed, QByteArray(50000, '\n'), QByteArray(50000, '\r')}) {
+        auto plainCount = [&longText](qsizetype from, qsizetype to) {
+            qint64 breaks = 0;
+            for (qsizetype p = from; p < to; ++p) {
+                if (longText.at(p) == '\n'
+                    || (longText.at(p) == '\r' && !(p + 1 < longText.size() && longText.at(p + 1) == '\n')))
+                    ++breaks;
+            }
+            return breaks;
+        };
+        for (const auto &[from, to] : {std::pair<qsizetype, qsizetype>{0, 50000}, {3, 49999}, {17, 4113}, {4080, 9000}})
+            QCOMPARE(LineCounter::countBreaks(longText.constData(), longText.size(), from, to), plainCount(from, to));
+    }
 }
 
 void tst_TextSearch::filesInOrderAndUnreadableSkipped()
