@@ -55,6 +55,8 @@ private slots:
     void wizardFinishDefaults();
     void wizardQuakeWorldEmpty();
     void wizardGameExists();
+    void wizardCopiesShippedCodeBases_data();
+    void wizardCopiesShippedCodeBases();
     void wizardRefusals_data();
     void wizardRefusals();
 
@@ -338,6 +340,40 @@ void tst_ProjectDialogs::wizardGameExists()
     QCOMPARE(m_env->readFile(existing), QByteArray("mine.qc\r\n"));
     QVERIFY(!m_env->tlv->projects->isOpen());
     QTRY_VERIFY(wizard.isNull());
+}
+
+void tst_ProjectDialogs::wizardCopiesShippedCodeBases_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("quake") << 0 << "src";
+    QTest::newRow("quakeworld") << 1 << "qwsrc";
+}
+
+// The code bases the build places beside the program, as a user gets them.
+void tst_ProjectDialogs::wizardCopiesShippedCodeBases()
+{
+    QFETCH(int, game);
+    QFETCH(QString, folder);
+    const QDir shipped(QStringLiteral(TALVIK_PROGRAM_DIR "/qc/") + folder);
+    QVERIFY2(QFileInfo(shipped.filePath(QStringLiteral("progs.src"))).isFile(), qPrintable(shipped.path()));
+    m_env->tlv->setProgramFolder(QStringLiteral(TALVIK_PROGRAM_DIR));
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_env->path(QStringLiteral("quake")));
+    QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("quake"))));
+
+    QPointer<frmNewProject> wizard = openWizard();
+    wizard->projectName()->setText(QStringLiteral("shipped"));
+    wizard->gameType()->setCurrentIndex(game);
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    QCOMPARE(m_env->prompter.messages(), QStringList{"Project Created..."});
+    const QDir made(m_env->path(QStringLiteral("quake/shipped/") + folder));
+    QCOMPARE(m_env->tlv->ProjectFile, made.filePath(QStringLiteral("progs.src")));
+    QVERIFY(m_main->projectFiles()->count() > 0);
+    const QStringList files = shipped.entryList(QDir::Files, QDir::Name);
+    QCOMPARE(made.entryList(QDir::Files, QDir::Name), files);
+    for (const QString &file : files)
+        QCOMPARE(m_env->readFile(made.filePath(file)), m_env->readFile(shipped.filePath(file)));
 }
 
 void tst_ProjectDialogs::wizardRefusals_data()
