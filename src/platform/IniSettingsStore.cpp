@@ -25,7 +25,13 @@ QString IniSettingsStore::read(const QString &section, const QString &key, const
 // file cannot be written the values stay readable for the rest of the run.
 void IniSettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
-    m_settings.setValue(fold(section, key), value);
+    // Rewriting an unchanged value would still make QSettings rewrite and
+    // sync the whole file, which start-up does for several keys every run.
+    const QString folded = fold(section, key);
+    const QVariant current = m_settings.value(folded);
+    if (current.isValid() && current.toString() == value)
+        return;
+    m_settings.setValue(folded, value);
 }
 
 void IniSettingsStore::remove(const QString &section, const QString &key)

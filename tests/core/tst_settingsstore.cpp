@@ -17,6 +17,7 @@ private slots:
     void numbers();
     void iniFileRoundTrip();
     void unwritableFileKeepsValues();
+    void unchangedValueLeavesFileAlone();
 };
 
 void tst_SettingsStore::namesFoldCase_data()
@@ -104,6 +105,33 @@ void tst_SettingsStore::unwritableFileKeepsValues()
     store.write(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 3);
     store.sync();
     QCOMPARE(store.readInt(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 2), 3);
+}
+
+void tst_SettingsStore::unchangedValueLeavesFileAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Talvik.ini"));
+    {
+        IniSettingsStore store(path);
+        store.write(QStringLiteral("MRUList"), QStringLiteral("MAX_FILES"), QStringLiteral("3"));
+    }
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    {
+        IniSettingsStore store(path);
+        store.write(QStringLiteral("mrulist"), QStringLiteral("max_files"), QStringLiteral("3"));
+    }
+    QCOMPARE(QFileInfo(path).lastModified(), old);
+    {
+        IniSettingsStore store(path);
+        store.write(QStringLiteral("MRUList"), QStringLiteral("MAX_FILES"), QStringLiteral("4"));
+    }
+    QVERIFY(QFileInfo(path).lastModified() > old);
+    QCOMPARE(IniSettingsStore(path).read(QStringLiteral("MRUList"), QStringLiteral("MAX_FILES")), QStringLiteral("4"));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)
