@@ -66,6 +66,9 @@ QString QtPrompter::chooseFolder(const QString &title, const QString &initialFol
 bool QtPrompter::print(QPrinter &printer, bool hasSelection)
 {
     QPrintDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    // All or the selection: the editor prints whole documents, not page ranges.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
     dialog.setPrintRange(hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
     return dialog.exec() == QDialog::Accepted;
