@@ -485,7 +485,21 @@ void frmMain::arrange(int code)
 
 void frmMain::MDIForm_Resize()
 {
-    if (isMinimized())
+    // The docks take their sizes only once the window is laid out, and the
+    // panes' visibility may change inside the command that asked: lay out
+    // after it, once.
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_layoutPending = false;
+        layoutPanes();
+    });
+}
+
+void frmMain::layoutPanes()
+{
+    if (isMinimized() || !isVisible())
         return;
     // The bottom pane keeps 1500 twips across the full width; the project
     // pane a fifth of the document area, that is a sixth of the client width.
@@ -498,6 +512,12 @@ void frmMain::MDIForm_Resize()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
     MDIForm_Resize();
 }
 

@@ -87,6 +87,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -100,6 +101,7 @@ private:
                      const QKeySequence &shortcut = QKeySequence());
     void addSeparator(QMenu *menu, const QString &name);
     void restorePlacement();
+    void layoutPanes();
     void fillRecentProjects();
     void handleCommandLine(const QString &commandLine);
     void rebuildWindowMenu();
@@ -126,4 +128,5 @@ private:
     std::array<int, 4> m_loadedPixels = {-1, -1, -1, -1};
     std::array<double, 4> m_loadedTwips = {0, 0, 0, 0};
     bool m_inExit = false;
+    bool m_layoutPending = false;
 };

@@ -46,6 +46,7 @@ private slots:
     void aboutAndWebLinks();
     void toolbarRoutesByKey();
     void tiling();
+    void paneProportions();
 
 private:
     static QStringList namesIn(const QMenu *menu, const QSet<QString> &known);
@@ -373,6 +374,25 @@ void tst_frmMain::tiling()
     QCOMPARE(windows[0]->y(), windows[1]->y());
     QVERIFY(windows[0]->x() != windows[1]->x());
     main->arrange(0);
+}
+
+void tst_frmMain::paneProportions()
+{
+    TestEnvironment env;
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("MainWidth"), 12000);
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("MainHeight"), 9000);
+    frmMain *main = env.loadMainWindow();
+    // As when a project is loaded from the command line, before the window shows.
+    main->setProjectControlsVisible(true);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    const int bottom = main->twipsToPixelsY(1500);
+    QTRY_VERIFY2(qAbs(main->immediatePane()->height() - bottom) <= 2,
+                 qPrintable(QStringLiteral("bottom pane %1, wanted %2").arg(main->immediatePane()->height()).arg(bottom)));
+    QTRY_VERIFY(qAbs(main->projectPane()->width() - main->width() / 6) <= 8);
+    main->resize(main->width() + 300, main->height() + 200);
+    QTRY_VERIFY(qAbs(main->projectPane()->width() - main->width() / 6) <= 8);
+    QTRY_VERIFY(qAbs(main->immediatePane()->height() - bottom) <= 2);
 }
 
 QTEST_MAIN(tst_frmMain)
