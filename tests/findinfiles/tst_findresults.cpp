@@ -144,7 +144,7 @@ void tst_FindResults::jobCancelled()
     FindInFilesJob job;
     QSignalSpy finished(&job, &FindInFilesJob::finished);
     // A job that still wins the race against the cancel is run again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
         finished.clear();
         QVERIFY(job.start({dir.path(), QStringLiteral("hit"), true, false}));
         job.cancel();

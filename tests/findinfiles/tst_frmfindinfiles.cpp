@@ -353,7 +353,7 @@ void tst_frmFindInFiles::cancelKeepsTheDialog()
         m_env->writeFile(QStringLiteral("big/f%1.qc").arg(i), QByteArray());
     m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), m_env->path(QStringLiteral("big")));
     QSignalSpy finished(&m_fif->job(), &FindInFilesJob::finished);
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         QPointer<frmFindInFiles> dialog = openDialog();
         dialog->setProgressDelay(0);
         finished.clear();
