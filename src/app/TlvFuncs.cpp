@@ -81,7 +81,15 @@ QString TlvFuncs::compileFolder() const
 {
     if (m_compileFolder.isEmpty()) {
         const QString state = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        m_compileFolder = QDir(state).filePath(QStringLiteral("compile/%1/w/w/w").arg(QCoreApplication::applicationPid()));
+        m_ownCompileRoot = QDir(state).filePath(QStringLiteral("compile/%1").arg(QCoreApplication::applicationPid()));
+        m_compileFolder = m_ownCompileRoot + QStringLiteral("/w/w/w");
     }
     return m_compileFolder;
+}
+
+TlvFuncs::~TlvFuncs()
+{
+    // The compiler's folder of this run is of no use to the next one.
+    if (!m_ownCompileRoot.isEmpty())
+        QDir(m_ownCompileRoot).removeRecursively();
 }

@@ -21,6 +21,7 @@ class TlvFuncs : public QObject
     Q_OBJECT
 public:
     TlvFuncs(SettingsStore &settings, Prompter &prompter, Shell &shell, QObject *parent = nullptr);
+    ~TlvFuncs() override;
 
     SettingsStore &settings() const { return m_settings; }
     Prompter &prompter() const { return m_prompter; }
@@ -86,4 +87,5 @@ private:
     Shell &m_shell;
     QString m_programFolder;
     mutable QString m_compileFolder;
+    mutable QString m_ownCompileRoot; // made by this run, removed with it
 };
