@@ -68,5 +68,14 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
             QCoreApplication::exit(0);
         });
     }
-    return app.exec();
+    const int code = app.exec();
+    // The windows hold on to the shared state: they go before it does.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->parentWidget()) // owned windows (pop-ups, dialogs) go with their owner
+            windows << window;
+    }
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
+    return code;
 }
