@@ -181,16 +181,26 @@ void FileTypeRegistration::refreshMimeCache()
         QProcess::startDetached(tool, {m_dataHome + QStringLiteral("/mime")});
 }
 
-void FileTypeRegistration::RegisterFileType(const QString &extension)
+// The desktop file, icons and MIME package serve every extension: one pass
+// per start is enough.
+void FileTypeRegistration::writeSharedFiles()
 {
-    const QStringList types = mimeTypesFor(extension);
-    if (types.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty())
+    if (m_sharedFilesWritten)
         return;
+    m_sharedFilesWritten = true;
     const bool desktopFileChanged =
         writeIfChanged(m_dataHome + QStringLiteral("/applications/") + desktopFileName(), desktopFileText().toUtf8());
     writeIcons(desktopFileChanged);
     if (writeIfChanged(m_dataHome + QStringLiteral("/mime/packages/talvik.xml"), mimePackageText().toUtf8()))
         refreshMimeCache();
+}
+
+void FileTypeRegistration::RegisterFileType(const QString &extension)
+{
+    const QStringList types = mimeTypesFor(extension);
+    if (types.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty())
+        return;
+    writeSharedFiles();
 
     const QString mimeApps = m_configHome + QStringLiteral("/mimeapps.list");
     QFile existing(mimeApps);

@@ -32,6 +32,7 @@ public:
 
 private:
     static bool writeIfChanged(const QString &path, const QByteArray &content);
+    void writeSharedFiles();
     void writeIcons(bool drawingChanged);
     void refreshMimeCache();
 
@@ -39,4 +40,5 @@ private:
     QString m_configHome;
     QString m_executable;
     bool m_refreshCaches = true;
+    bool m_sharedFilesWritten = false;
 };

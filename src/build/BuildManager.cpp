@@ -2,10 +2,10 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
-#include "core/FindResultsModel.h"
 #include "core/PathStyle.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
+#include "findinfiles/FindInFiles.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "project/ProjectManager.h"
@@ -202,13 +202,8 @@ void BuildManager::clearBottomList(int index)
         m_main.immediate()->clear();
         return;
     }
-    if (index != 1 && index != 2)
-        return;
-    QAbstractItemModel *model = m_main.fif(index - 1)->model();
-    if (auto *results = qobject_cast<FindResultsModel *>(model))
-        results->clear();
-    else if (model)
-        model->removeRows(0, model->rowCount());
+    if (m_tlv.findInFiles)
+        m_tlv.findInFiles->clearResults(index - 1);
 }
 
 QString BuildManager::findEngine(const QString &quakeFolder, const QString &engine)

@@ -70,6 +70,16 @@ QStringList execArguments(const QString &desktopFile)
         args << current;
     return args;
 }
+// One start of the program installed at executable, registering extension
+// under the data and config folders of dir.
+void registerAt(const QTemporaryDir &dir, const QString &executable, const QStringList &extensions)
+{
+    FileTypeRegistration registration(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")),
+                                      executable);
+    registration.setRefreshCaches(false);
+    for (const QString &extension : extensions)
+        registration.RegisterFileType(extension);
+}
 } // namespace
 
 class tst_FileTypeRegistration : public QObject
@@ -90,10 +100,7 @@ void tst_FileTypeRegistration::registersBothTypes()
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
     const QString config = dir.filePath(QStringLiteral("config"));
-    FileTypeRegistration registration(data, config, QStringLiteral("/opt/talvik/talvik"));
-    registration.setRefreshCaches(false);
-    registration.RegisterFileType(QStringLiteral(".qc"));
-    registration.RegisterFileType(QStringLiteral(".src"));
+    registerAt(dir, QStringLiteral("/opt/talvik/talvik"), {QStringLiteral(".qc"), QStringLiteral(".src")});
 
     const QString mimeApps = readText(config + QStringLiteral("/mimeapps.list"));
     QCOMPARE(queryDefault(mimeApps, QStringLiteral("text/x-quakec")), QStringLiteral("talvik.desktop"));
@@ -146,9 +153,7 @@ void tst_FileTypeRegistration::rewritesOnlyOnChange()
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
     const QString config = dir.filePath(QStringLiteral("config"));
-    FileTypeRegistration registration(data, config, QStringLiteral("/usr/lib/talvik/talvik"));
-    registration.setRefreshCaches(false);
-    registration.RegisterFileType(QStringLiteral(".qc"));
+    registerAt(dir, QStringLiteral("/usr/lib/talvik/talvik"), {QStringLiteral(".qc")});
     const QString desktop = data + QStringLiteral("/applications/talvik.desktop");
     const QString mimeApps = config + QStringLiteral("/mimeapps.list");
     const QDateTime old = QDateTime::currentDateTime().addDays(-1);
@@ -157,13 +162,13 @@ void tst_FileTypeRegistration::rewritesOnlyOnChange()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    registration.RegisterFileType(QStringLiteral(".qc"));
+    // The next start, from the same place, finds nothing to change.
+    registerAt(dir, QStringLiteral("/usr/lib/talvik/talvik"), {QStringLiteral(".qc")});
     QCOMPARE(QFileInfo(desktop).lastModified(), old);
     QCOMPARE(QFileInfo(mimeApps).lastModified(), old);
 
-    FileTypeRegistration moved(data, config, QStringLiteral("/opt/talvik/talvik"));
-    moved.setRefreshCaches(false);
-    moved.RegisterFileType(QStringLiteral(".qc"));
+    // A start from a moved program rewrites its desktop file.
+    registerAt(dir, QStringLiteral("/opt/talvik/talvik"), {QStringLiteral(".qc")});
     QVERIFY(QFileInfo(desktop).lastModified() > old);
 }
 

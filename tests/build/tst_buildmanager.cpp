@@ -3,6 +3,8 @@
 #include "app/frmMain.h"
 #include "app/frmOptions.h"
 #include "build/BuildManager.h"
+#include "core/FindResultsModel.h"
+#include "findinfiles/FindInFiles.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "project/ProjectManager.h"
@@ -12,7 +14,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTimer>
 #include <QtTest>
 #include <Qsci/qsciscintilla.h>
@@ -336,8 +337,11 @@ void tst_BuildManager::clearEmptiesTheListPressedLast()
     m_env->tlv->ProjectChanged = true;
     m_main->immediate()->addItems({"a", "b"});
     for (int i = 0; i < 2; ++i) {
-        if (!m_main->fif(i)->model() || m_main->fif(i)->model()->rowCount() == 0)
-            m_main->fif(i)->setModel(new QStringListModel({"x::1", "y::2"}, m_main->fif(i)));
+        FindResultBatch batch;
+        // A real file of the project: a left press on a result opens it.
+        batch.paths = QStringList{QDir(m_src).filePath(QStringLiteral("defs.qc"))};
+        batch.hits = {{0, 1}, {0, 2}};
+        m_env->tlv->findInFiles->results(i)->append(batch);
     }
     const auto rows = [this](int list) {
         return list == 0 ? m_main->immediate()->count() : m_main->fif(list - 1)->model()->rowCount();
