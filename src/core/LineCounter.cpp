@@ -1,6 +1,6 @@
 #include "core/LineCounter.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if !defined(TALVIK_NO_SIMD) && (defined(__x86_64__) || defined(_M_X64))
 #define TALVIK_COUNTER_SSE2 1
 #include <emmintrin.h>
 #endif

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if !defined(TALVIK_NO_SIMD) && (defined(__SSE2__) || defined(_M_X64))
 #define TALVIK_FINDER_SSE2 1
 #include <emmintrin.h>
 #endif
