@@ -63,7 +63,8 @@ void frmDocument::createEditor()
     m_adapter = new EditorAdapter(*m_editor);
     // Cut, copy, paste and select all are the menu's commands; the editor
     // must not take their keys first.
-    for (const int key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A}) {
+    for (const QKeyCombination combination : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A}) {
+        const int key = combination.toCombined();
         for (QsciCommand *command : m_editor->standardCommands()->commands()) {
             if (command->key() == key)
                 command->setKey(0);

@@ -211,7 +211,7 @@ void tst_CodeBase::projectFile()
 void tst_CodeBase::crLfLineEnds_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString base : {QStringLiteral("src"), QStringLiteral("qwsrc")}) {
+    for (const QString &base : {QStringLiteral("src"), QStringLiteral("qwsrc")}) {
         const QString folder = codeBaseFolder(base);
         const QStringList files = filesIn(folder);
         if (files.isEmpty())
