@@ -249,7 +249,7 @@ void frmMain::createPanes()
     m_bottomTabs = new QTabWidget(m_immediatePane);
     m_bottomTabs->setObjectName(QStringLiteral("SSTab1"));
     m_bottomTabs->setDocumentMode(true);
-    m_immediate = new QListWidget(m_bottomTabs);
+    m_immediate = new QListView(m_bottomTabs);
     m_immediate->setObjectName(QStringLiteral("Immediate"));
     m_immediate->setUniformItemSizes(true);
     m_immediate->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -44,7 +44,7 @@ public:
     QListWidget *projectFiles() const { return m_projectFiles; }
     QDockWidget *immediatePane() const { return m_immediatePane; }
     QTabWidget *bottomTabs() const { return m_bottomTabs; }
-    QListWidget *immediate() const { return m_immediate; }
+    QListView *immediate() const { return m_immediate; }
     QListView *fif(int index) const { return m_fif[index]; }
     QMenu *projectPopup() const { return m_projectPopup; }
     QMenu *bottomPopup() const { return m_bottomPopup; }
@@ -118,7 +118,7 @@ private:
     QListWidget *m_projectFiles = nullptr;
     QDockWidget *m_immediatePane = nullptr;
     QTabWidget *m_bottomTabs = nullptr;
-    QListWidget *m_immediate = nullptr;
+    QListView *m_immediate = nullptr;
     QListView *m_fif[2] = {nullptr, nullptr};
     QMenu *m_projectPopup = nullptr;
     QMenu *m_bottomPopup = nullptr;

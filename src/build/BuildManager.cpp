@@ -44,8 +44,9 @@ BuildManager::BuildManager(TlvFuncs &tlv, frmMain &mainWindow)
     , m_main(mainWindow)
 {
     connect(m_main.timer1(), &QTimer::timeout, this, &BuildManager::timer1Tick);
-    connect(m_main.immediate(), &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { openMessage(item->text()); });
+    m_main.immediate()->setModel(&m_messages);
+    connect(m_main.immediate(), &QListView::doubleClicked, this,
+            [this](const QModelIndex &index) { openMessage(index.row()); });
     connect(m_main.action(QStringLiteral("mnuPopupBottomClear")), &QAction::triggered, this,
             [this] { clearBottomList(m_main.PopupListIndex); });
     // Any button pressed on a bottom list chooses the list that "Clear" acts on.
@@ -128,20 +129,13 @@ void BuildManager::ReadCompileLog()
     QFile log(logPath());
     if (!log.open(QIODevice::ReadOnly))
         return;
-    ProjectManager::FillListFromText(decodeLog(log.readAll()), m_main.immediate(), 10);
+    m_messages.setLog(decodeLog(log.readAll()));
 
-    QListWidget *list = m_main.immediate();
-    QString errorLine;
-    for (int i = 0; i < list->count(); ++i) {
-        const QString text = list->item(i)->text();
-        if (text.left(5).toUpper() == QLatin1String("ERROR")) {
-            errorLine = text;
-            m_tlv.CompileSucceeded = false;
-            m_tlv.ProjectChanged = true;
-        }
-    }
-    if (!m_tlv.CompileSucceeded) {
-        GoToMessage(1, errorLine);
+    const int errorRow = m_messages.lastErrorRow();
+    if (errorRow >= 0) {
+        m_tlv.CompileSucceeded = false;
+        m_tlv.ProjectChanged = true;
+        GoToMessage(1, m_messages.message(errorRow).text);
         return;
     }
     if (m_tlv.ProjectInQuakeFolder && !copyOutput())
@@ -179,27 +173,29 @@ void BuildManager::GoToMessage(int mode, const QString &line)
         document->setMessage(line);
 }
 
-void BuildManager::openMessage(const QString &line)
+void BuildManager::openMessage(int row)
 {
-    switch (MessageScanner::kind(line)) {
-    case MessageScanner::Kind::File:
-        m_tlv.documents->OpenDocument(m_scanner.jumpFor(line, m_tlv.ProjectFolder).path, 0);
-        break;
-    case MessageScanner::Kind::Warning:
-        GoToMessage(0, line);
-        break;
-    case MessageScanner::Kind::Error:
-        GoToMessage(1, line);
-        break;
-    case MessageScanner::Kind::Other:
-        break;
+    if (row < 0 || row >= m_messages.rowCount())
+        return;
+    const CompilerMessage &message = m_messages.message(row);
+    if (!message.opens)
+        return;
+    if (message.kind == CompilerMessage::Kind::File) {
+        m_tlv.documents->OpenDocument(message.file, 0);
+        return;
     }
+    // The text is copied: opening the document may change the list.
+    const QString text = message.text;
+    const QString path = m_tlv.ProjectFolder + PathStyle::native().separator() + message.file;
+    m_tlv.documents->OpenDocument(path, message.lineText);
+    if (frmDocument *document = m_tlv.documents->activeDocument())
+        document->setMessage(text);
 }
 
 void BuildManager::clearBottomList(int index)
 {
     if (index == 0) {
-        m_main.immediate()->clear();
+        m_messages.clear();
         return;
     }
     if (m_tlv.findInFiles)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CompilerMessagesModel.h"
 #include "core/MessageScanner.h"
 
 #include <QObject>
@@ -23,8 +24,10 @@ public:
     void ReadCompileLog();
     // mode non-zero: error mode; zero: warning mode.
     void GoToMessage(int mode, const QString &line);
-    // The double-click on an Immediate item.
-    void openMessage(const QString &line);
+    // The double-click on an Immediate item: a file line opens that file, a
+    // warning or error line its place under the project folder.
+    void openMessage(int row);
+    CompilerMessagesModel &messages() { return m_messages; }
     // Empties the bottom list that PopupListIndex names.
     void clearBottomList(int index);
 
@@ -47,5 +50,6 @@ private:
     TlvFuncs &m_tlv;
     frmMain &m_main;
     MessageScanner m_scanner;
+    CompilerMessagesModel m_messages;
     QString m_compiledProject;
 };

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QListView>
-#include <QListWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
@@ -57,6 +56,9 @@ private:
     void openProject(const QString &quakeFolder = QString());
     void writeLog(const QByteArray &text);
     BuildManager &build() { return *m_env->tlv->build; }
+    // What the Immediate list shows.
+    int shownRows() const { return m_main->immediate()->model()->rowCount(); }
+    QString shownText(int row) const { return m_main->immediate()->model()->index(row, 0).data().toString(); }
 
     std::unique_ptr<TestEnvironment> m_env;
     frmMain *m_main = nullptr;
@@ -164,16 +166,16 @@ void tst_BuildManager::compileStopsWhenProjectCannotBeSaved()
 void tst_BuildManager::tickWaitsForTheLog()
 {
     openProject(m_env->path(QStringLiteral("elsewhere")));
-    m_main->immediate()->addItem(QStringLiteral("from the last compile"));
+    build().messages().append(QStringLiteral("from the last compile"));
     build().Compile();
     QTest::qWait(700);
     // Until the new log is there the list keeps the last compile's lines.
     QVERIFY(m_main->timer1()->isActive());
-    QCOMPARE(m_main->immediate()->count(), 1);
+    QCOMPARE(shownRows(), 1);
     writeLog("defs.qc\nCompile Complete\n");
     QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 5000);
-    QCOMPARE(m_main->immediate()->count(), 2);
-    QCOMPARE(m_main->immediate()->item(1)->text(), QStringLiteral("Compile Complete"));
+    QCOMPARE(shownRows(), 2);
+    QCOMPARE(shownText(1), QStringLiteral("Compile Complete"));
     QCOMPARE(m_main->statusBar()->currentMessage(), QString());
     QCOMPARE(m_main->bottomTabs()->currentIndex(), 0);
 }
@@ -185,7 +187,7 @@ void tst_BuildManager::logOfAClosedProjectIsDropped()
     m_env->tlv->projects->ClearProject();
     writeLog("ERROR: defs.qc(1): x\n");
     QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 5000);
-    QCOMPARE(m_main->immediate()->count(), 0);
+    QCOMPARE(shownRows(), 0);
     QVERIFY(!m_env->tlv->documents->activeDocument());
     QCOMPARE(m_main->statusBar()->currentMessage(), QString());
 }
@@ -221,7 +223,7 @@ void tst_BuildManager::readLog()
     if (!succeeded)
         m_env->prompter.answerMessage(Prompter::Answer::Ok);
     build().ReadCompileLog();
-    QCOMPARE(m_main->immediate()->count(), items);
+    QCOMPARE(shownRows(), items);
     QCOMPARE(m_env->tlv->CompileSucceeded, succeeded);
     QCOMPARE(m_env->tlv->ProjectChanged, !succeeded);
     m_env->prompter.clear();
@@ -266,10 +268,10 @@ void tst_BuildManager::doubleClick()
     QFETCH(int, line);
     QFETCH(QString, message);
     openProject();
-    m_main->immediate()->addItem(item);
-    QListWidgetItem *listItem = m_main->immediate()->item(0);
-    m_main->immediate()->setCurrentItem(listItem);
-    emit m_main->immediate()->itemDoubleClicked(listItem);
+    build().messages().append(item);
+    const QModelIndex listItem = m_main->immediate()->model()->index(0, 0);
+    m_main->immediate()->setCurrentIndex(listItem);
+    emit m_main->immediate()->doubleClicked(listItem);
     frmDocument *document = m_env->tlv->documents->activeDocument();
     if (opened.isEmpty()) {
         QVERIFY(!document);
@@ -335,7 +337,8 @@ void tst_BuildManager::clearEmptiesTheListPressedLast()
     openProject();
     m_env->tlv->CompileSucceeded = true;
     m_env->tlv->ProjectChanged = true;
-    m_main->immediate()->addItems({"a", "b"});
+    build().messages().append(QStringLiteral("a"));
+    build().messages().append(QStringLiteral("b"));
     for (int i = 0; i < 2; ++i) {
         FindResultBatch batch;
         // A real file of the project: a left press on a result opens it.
@@ -344,7 +347,7 @@ void tst_BuildManager::clearEmptiesTheListPressedLast()
         m_env->tlv->findInFiles->results(i)->append(batch);
     }
     const auto rows = [this](int list) {
-        return list == 0 ? m_main->immediate()->count() : m_main->fif(list - 1)->model()->rowCount();
+        return list == 0 ? shownRows() : m_main->fif(list - 1)->model()->rowCount();
     };
     QWidget *viewports[] = {m_main->immediate()->viewport(), m_main->fif(0)->viewport(), m_main->fif(1)->viewport()};
     QTest::mousePress(viewports[pressed], Qt::MouseButton(button), {}, QPoint(2, 2));

@@ -9,7 +9,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
@@ -85,11 +85,13 @@ void tst_CompileRun::errorOpensTheFileAtTheLine()
     waitForCompile();
 
     QVERIFY(!m_env->tlv->CompileSucceeded);
-    QVERIFY(m_main->immediate()->findItems(QStringLiteral("sub/b.qc"), Qt::MatchExactly).size() == 1);
+    const QAbstractItemModel *shown = m_main->immediate()->model();
+    QCOMPARE(shown->match(shown->index(0, 0), Qt::DisplayRole, QStringLiteral("sub/b.qc"), -1, Qt::MatchExactly).size(), 1);
     QString lastError;
-    for (int i = 0; i < m_main->immediate()->count(); ++i) {
-        if (m_main->immediate()->item(i)->text().startsWith(QLatin1String("ERROR")))
-            lastError = m_main->immediate()->item(i)->text();
+    for (int i = 0; i < shown->rowCount(); ++i) {
+        const QString text = shown->index(i, 0).data().toString();
+        if (text.startsWith(QLatin1String("ERROR")))
+            lastError = text;
     }
     QVERIFY2(lastError.startsWith(QStringLiteral("ERROR: sub/b.qc(4): ")), qPrintable(lastError));
     frmDocument *document = m_env->tlv->documents->activeDocument();

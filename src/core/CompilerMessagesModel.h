@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/CompilerMessage.h"
+#include "core/MessageScanner.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+// The compiler's log as a list of messages, one per line, in log order:
+// the display text is the line as it was, the kind, file and line are data.
+class CompilerMessagesModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { KindRole = Qt::UserRole + 1, PathRole, LineRole };
+
+    explicit CompilerMessagesModel(PathStyle style = PathStyle::native(), QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    const CompilerMessage &message(int row) const { return m_messages.at(size_t(row)); }
+    // The last message that reports an error; -1 when the compile succeeded.
+    int lastErrorRow() const;
+
+    // Replaces the messages by the lines of log: split at LF, CR removed,
+    // nothing after a final LF.
+    void setLog(const QString &log);
+    void append(const QString &line);
+    void clear();
+
+    static QStringList splitLog(const QString &log);
+
+private:
+    MessageScanner m_scanner;
+    std::vector<CompilerMessage> m_messages;
+};
