@@ -4,8 +4,8 @@
 // grep -r -n -i -F --include='*.qc' on the same warm tree, in the same run.
 //
 // Usage: findinfiles-bench [runs] [text]     (defaults: 3, t_damage)
-#include "core/FileSearch.h"
 #include "core/FolderWalk.h"
+#include "core/ParallelFileSearch.h"
 #include "core/TextFinder.h"
 
 #include <QCoreApplication>
@@ -112,19 +112,20 @@ EngineRun runEngine(const QString &root, const QString &text)
 {
     QElapsedTimer timer;
     timer.start();
-    const FolderWalkResult walk = FolderWalk::run(root, true);
+    FolderWalk walk(root, true);
     const TextFinder finder(text, false);
-    FileSearch search(finder);
+    ParallelFileSearch search(finder);
     struct Hit
     {
         qint32 file;
         qint64 line;
     };
     std::vector<Hit> hits; // kept as the result list keeps them
-    search.run(walk.files, [&hits](qsizetype file, const std::vector<qint64> &lines) {
-        for (qint64 line : lines)
-            hits.push_back({qint32(file), line});
-    });
+    search.run([&walk](std::vector<FoundFile> &files) { return walk.next(files); },
+               [&hits](SearchedFile &file) {
+                   for (qint64 line : file.lines)
+                       hits.push_back({qint32(file.index), line});
+               });
     EngineRun run;
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     run.occurrences = qint64(hits.size());

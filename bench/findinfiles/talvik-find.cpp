@@ -1,60 +1,117 @@
-// Usage: talvik-find <folder> <text> [--case] [--no-subfolders]
+// Usage: talvik-find <folder> <text> [--case] [--no-subfolders] [--threads N]
 // Prints one "path::line" per occurrence, in the order of the result list.
-#include "core/FileSearch.h"
 #include "core/FolderWalk.h"
+#include "core/NativeName.h"
+#include "core/ParallelFileSearch.h"
 #include "core/TextFinder.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
 int usage()
 {
-    std::fputs("usage: talvik-find <folder> <text> [--case] [--no-subfolders]\n", stderr);
+    std::fputs("usage: talvik-find <folder> <text> [--case] [--no-subfolders] [--threads N]\n", stderr);
     return 2;
+}
+
+// "path::line\n" for every occurrence, built on the search thread without
+// a call per number: the path is copied, the digits written backwards.
+void format(SearchedFile &file)
+{
+    QByteArray &out = file.text;
+    const qsizetype lineSize = file.path.size() + 2 + 21;
+    out.resize(lineSize * qsizetype(file.lines.size()));
+    char *at = out.data();
+    for (qint64 line : file.lines) {
+        std::memcpy(at, file.path.constData(), size_t(file.path.size()));
+        at += file.path.size();
+        *at++ = ':';
+        *at++ = ':';
+        char digits[20];
+        int count = 0;
+        auto value = static_cast<unsigned long long>(line);
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0)
+            *at++ = digits[--count];
+        *at++ = '\n';
+    }
+    out.truncate(at - out.constData());
+}
+
+bool writeAll(const QByteArray &bytes)
+{
+#ifdef Q_OS_UNIX
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+#else
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+#endif
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // No application object: nothing here needs one, and it costs start-up time.
     QStringList positional;
     bool caseSensitive = false;
     bool subfolders = true;
-    const QStringList arguments = app.arguments().mid(1);
-    for (const QString &argument : arguments) {
+    int threads = 0;
+    // Straight from argv, so a folder named in bytes that are not UTF-8 is found.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << NativeName::decode(argv[i]);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--case"))
             caseSensitive = true;
         else if (argument == QLatin1String("--no-subfolders"))
             subfolders = false;
+        else if (argument == QLatin1String("--threads") && i + 1 < arguments.size())
+            threads = arguments.at(++i).toInt();
         else
             positional << argument;
     }
     if (positional.size() != 2)
         return usage();
     const QString folder = positional.at(0);
-    if (!QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "talvik-find: not a folder: %s\n", QFile::encodeName(folder).constData());
+    if (!QFileInfo(QString::fromUtf8(NativeName::encode(folder))).isDir() && !QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "talvik-find: not a folder: %s\n", argv[1]);
         return 2;
     }
 
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    const FolderWalkResult walk = FolderWalk::run(folder, subfolders);
+    FolderWalk walk(folder, subfolders);
     const TextFinder finder(positional.at(1), caseSensitive);
-    FileSearch search(finder);
-    search.run(walk.files, [&walk](qsizetype fileIndex, const std::vector<qint64> &lines) {
-        const QByteArray path = QFile::encodeName(walk.files.at(fileIndex)) + "::";
-        for (qint64 line : lines) {
-            std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
-            std::printf("%lld\n", static_cast<long long>(line));
-        }
-    });
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    ParallelFileSearch search(finder, threads);
+    search.setFormatter(format);
+    bool written = true;
+    search.run([&walk](std::vector<FoundFile> &files) { return walk.next(files); },
+               [&written](SearchedFile &file) {
+                   // One write per file with hits.
+                   if (written && !file.text.isEmpty())
+                       written = writeAll(file.text);
+               });
+    return written ? 0 : 1;
 }

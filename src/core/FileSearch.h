@@ -1,41 +1,52 @@
 #pragma once
 
+#include "core/FoundFile.h"
 #include "core/TextFinder.h"
 
-#include <QStringList>
+#include <QByteArray>
 
 #include <atomic>
-#include <functional>
 #include <vector>
 
-// The search of Find in Files over a list of files: every occurrence,
-// overlapping ones included, reported as the 1-based line of its first
-// byte. Each file is read once into a reused buffer and scanned from start
-// to end, with lines counted only as far as the hits reach.
+// The search of Find in Files in one file: every occurrence, overlapping
+// ones included, reported as the 1-based line of its first byte. A file is
+// read in pieces of bounded size into a buffer the search keeps, so a huge
+// file costs no more memory than a small one and Cancel is heard between
+// pieces; the end of each piece is carried into the next, so an occurrence
+// or a CR LF across the seam is seen whole.
 class FileSearch
 {
 public:
-    using HitSink = std::function<void(qsizetype fileIndex, const std::vector<qint64> &lines)>;
-    using ProgressSink = std::function<void(qsizetype filesSearched)>;
+    static constexpr qsizetype defaultPieceSize = qsizetype(1) << 20;
 
-    explicit FileSearch(const TextFinder &finder) : m_finder(finder) {}
+    enum class Outcome { Searched, Unreadable, Cancelled };
 
-    // Searches the files in order; onHits hears every file with at least one
-    // occurrence, in order. Unreadable files are skipped. onProgress, when
-    // given, hears after each file how many are done. False when cancelled.
-    bool run(const QStringList &files, const HitSink &onHits, const std::atomic<bool> *cancel = nullptr,
-             const ProgressSink &onProgress = {});
+    explicit FileSearch(const TextFinder &finder, qsizetype pieceSize = defaultPieceSize);
 
-    // The lines of all occurrences in one file; false when it could not be read.
-    bool searchFile(const QString &path, std::vector<qint64> &lines);
+    // Appends the lines of all occurrences in the file at a native path.
+    // Unreadable covers anything that is not a regular file; a file cut
+    // short while it is read is searched as far as it goes.
+    Outcome searchFile(const QByteArray &nativePath, std::vector<qint64> &lines,
+                       const std::atomic<bool> *cancel = nullptr);
+    // The same, opened by name within its open folder where the walk kept one.
+    Outcome searchFile(const FoundFile &file, std::vector<qint64> &lines, const std::atomic<bool> *cancel = nullptr);
 
     // The lines of all occurrences in a text, appended to lines.
     static void searchText(const TextFinder &finder, const char *data, qsizetype size, std::vector<qint64> &lines);
 
 private:
-    bool readFile(const QString &path);
+    Outcome searchOpenFile(std::vector<qint64> &lines, const std::atomic<bool> *cancel);
+    bool openFile(const FoundFile &file);
+    bool isRegularFile();
+    qsizetype readUpTo(char *into, qsizetype wanted);
+    void closeFile();
 
     const TextFinder &m_finder;
+    qsizetype m_pieceSize;
     std::vector<char> m_buffer;
-    qsizetype m_size = 0;
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+#else
+    class QFile *m_file = nullptr;
+#endif
 };

@@ -1,7 +1,8 @@
 #include "core/FindInFilesJob.h"
 
-#include "core/FileSearch.h"
 #include "core/FolderWalk.h"
+#include "core/NativeName.h"
+#include "core/ParallelFileSearch.h"
 #include "core/TextFinder.h"
 
 #include <QElapsedTimer>
@@ -58,48 +59,49 @@ void FindInFilesJob::onWorkDone(bool cancelled)
 
 void FindInFilesJob::work(const FindRequest &request)
 {
+    FolderWalk walk(request.folder, request.subfolders);
+    std::atomic<qsizetype> listedFolders{0};
+    auto source = [&walk, &listedFolders](std::vector<FoundFile> &files) {
+        const bool more = walk.next(files);
+        listedFolders.store(walk.foldersListed(), std::memory_order_relaxed);
+        return more;
+    };
+
+    const TextFinder finder(request.text, request.caseSensitive);
+    ParallelFileSearch search(finder);
     QElapsedTimer sinceReport;
     sinceReport.start();
-    const FolderWalkResult walk = FolderWalk::run(request.folder, request.subfolders, &m_cancel,
-                                                  [this, &sinceReport](qsizetype folders) {
-        if (sinceReport.elapsed() >= reportIntervalMs) {
-            sinceReport.restart();
-            post([this, folders] { emit foldersListed(folders); });
-        }
-    });
-    if (walk.cancelled) {
-        post([this] { onWorkDone(true); });
-        return;
-    }
-
-    const qsizetype total = walk.files.size();
-    post([this, total] { emit progress(0, total); });
     FindResultBatch batch;
-    auto flush = [this, &batch, &sinceReport](qsizetype searched, qsizetype total) {
+    qsizetype searched = 0;
+    bool sentAny = false;
+    // While the walk goes on, the number of folders is the news; after it,
+    // how many of the files are done.
+    auto report = [&] {
         sinceReport.restart();
         if (!batch.isEmpty()) {
             post([this, sent = std::move(batch)] { emit resultsFound(sent); });
             batch = FindResultBatch();
+            sentAny = true;
         }
-        post([this, searched, total] { emit progress(searched, total); });
+        if (search.allFound()) {
+            post([this, searched, total = search.filesFound()] { emit progress(searched, total); });
+        } else {
+            post([this, folders = listedFolders.load()] { emit foldersListed(folders); });
+        }
     };
-
-    const TextFinder finder(request.text, request.caseSensitive);
-    FileSearch search(finder);
-    qsizetype searched = 0;
-    const bool complete = search.run(walk.files,
-        [&batch, &walk](qsizetype fileIndex, const std::vector<qint64> &lines) {
+    const bool complete = search.run(source, [&](SearchedFile &file) {
+        ++searched;
+        if (!file.lines.empty()) {
             const auto path = qint32(batch.paths.size());
-            batch.paths << walk.files.at(fileIndex);
-            for (qint64 line : lines)
+            batch.paths << NativeName::decode(file.path);
+            for (qint64 line : file.lines)
                 batch.hits.push_back({path, line});
-        },
-        &m_cancel,
-        [&](qsizetype filesSearched) {
-            searched = filesSearched;
-            if (sinceReport.elapsed() >= reportIntervalMs || batch.hits.size() >= batchLimit)
-                flush(searched, total);
-        });
-    flush(searched, total);
+        }
+        // The first results go out at once, so they are on screen quickly.
+        if (sinceReport.elapsed() >= reportIntervalMs || batch.hits.size() >= batchLimit
+            || (!sentAny && !batch.isEmpty()))
+            report();
+    }, &m_cancel);
+    report();
     post([this, complete] { onWorkDone(!complete); });
 }

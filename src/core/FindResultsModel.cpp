@@ -1,5 +1,7 @@
 #include "core/FindResultsModel.h"
 
+#include "core/NativeName.h"
+
 FindResultsModel::FindResultsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -44,7 +46,7 @@ QString FindResultsModel::text(int row) const
 
 QString FindResultsModel::resultLine(const QString &path, qint64 line)
 {
-    return path + QLatin1String("::") + QString::number(line);
+    return NativeName::display(path) + QLatin1String("::") + QString::number(line);
 }
 
 void FindResultsModel::clear()

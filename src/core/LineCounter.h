@@ -8,7 +8,11 @@
 class LineCounter
 {
 public:
-    LineCounter(const char *data, qsizetype size) : m_data(data), m_size(size) {}
+    // firstLine: the line of data's first byte, for text read in pieces.
+    LineCounter(const char *data, qsizetype size, qint64 firstLine = 1)
+        : m_data(data), m_size(size), m_line(firstLine)
+    {
+    }
 
     // 1-based line of the byte at pos; pos never goes back between calls.
     qint64 lineAt(qsizetype pos);
@@ -21,5 +25,5 @@ private:
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
-    qint64 m_line = 1;
+    qint64 m_line;
 };

@@ -1,11 +1,19 @@
 #include "core/FileSearch.h"
+#include "core/FolderWalk.h"
 #include "core/LineCounter.h"
+#include "core/NativeName.h"
+#include "core/ParallelFileSearch.h"
 #include "core/TextFinder.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <random>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using Lines = std::vector<qint64>;
 Q_DECLARE_METATYPE(Lines)
@@ -62,8 +70,13 @@ private slots:
     void agreesWithPlainSearch_data();
     void agreesWithPlainSearch();
     void breaksCountedIncrementally();
-    void filesInOrderAndUnreadableSkipped();
-    void cancelStopsBeforeNextFile();
+    void piecesAgreeWithWholeText_data();
+    void piecesAgreeWithWholeText();
+    void unreadableFiles();
+    void cancelWithinAFile();
+    void parallelSearchKeepsOrder();
+    void cancelStopsTheParallelSearch();
+    void nativeNamesKeptAsBytes();
 };
 
 void tst_TextSearch::occurrences_data()
@@ -182,57 +195,201 @@ void tst_TextSearch::breaksCountedIncrementally()
     }
 }
 
-void tst_TextSearch::filesInOrderAndUnreadableSkipped()
+// Pieces far smaller than the file put every seam position under an
+// occurrence and between a CR and its LF; the whole-text search decides
+// what is right.
+void tst_TextSearch::piecesAgreeWithWholeText_data()
 {
-    QTemporaryDir dir;
-    auto write = [&dir](const QString &name, const QByteArray &content) {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    };
-    write(QStringLiteral("one.qc"), "self\nSELF\n");
-    write(QStringLiteral("two.qc"), "nothing here");
-    write(QStringLiteral("three.qc"), QByteArray(100000, ' ') + "\n\nself");
-    write(QStringLiteral("empty.qc"), QByteArray());
-    const QStringList files = {dir.filePath(QStringLiteral("three.qc")), dir.filePath(QStringLiteral("missing.qc")),
-                               dir.filePath(QStringLiteral("empty.qc")), dir.filePath(QStringLiteral("two.qc")),
-                               dir.filePath(QStringLiteral("one.qc")), dir.path()};
-
-    const TextFinder finder(QStringLiteral("self"), false);
-    FileSearch search(finder);
-    QList<QPair<qsizetype, Lines>> seen;
-    qsizetype progress = 0;
-    const bool complete = search.run(
-        files, [&seen](qsizetype index, const Lines &lines) { seen.append({index, lines}); }, nullptr,
-        [&progress](qsizetype done) { progress = done; });
-    QVERIFY(complete);
-    QCOMPARE(progress, files.size());
-    QCOMPARE(seen.size(), 2);
-    QCOMPARE(seen.at(0).first, 0);
-    QCOMPARE(seen.at(0).second, Lines{3});
-    QCOMPARE(seen.at(1).first, 4);
-    QCOMPARE(seen.at(1).second, (Lines{1, 2}));
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("pieceSize");
+    for (const char *what : {"a", "\n", "\r\n", "ab", "abA", "aaaaaaaaaaaaaaaaaaaa"})
+        for (int piece : {16, 17, 31, 64, 1000}) {
+            QTest::addRow("\"%s\", pieces of %d", QByteArray(what).toPercentEncoding().constData(), piece)
+                << QString::fromLatin1(what) << piece;
+        }
 }
 
-void tst_TextSearch::cancelStopsBeforeNextFile()
+void tst_TextSearch::piecesAgreeWithWholeText()
+{
+    QFETCH(QString, what);
+    QFETCH(int, pieceSize);
+    QTemporaryDir dir;
+    std::mt19937 random(unsigned(pieceSize) * 31u + unsigned(what.size()));
+    const char alphabet[] = {'a', 'A', 'b', '\r', '\n'};
+    for (int round = 0; round < 10; ++round) {
+        QByteArray text;
+        const int size = 1 + round * 211;
+        for (int i = 0; i < size; ++i)
+            text.append(alphabet[random() % sizeof alphabet]);
+        const QString path = dir.filePath(QStringLiteral("t%1.qc").arg(round));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        const TextFinder finder(what, false);
+        FileSearch pieces(finder, pieceSize);
+        Lines lines;
+        QCOMPARE(pieces.searchFile(QFile::encodeName(path), lines), FileSearch::Outcome::Searched);
+        QCOMPARE(lines, search(text, what, false));
+    }
+}
+
+void tst_TextSearch::unreadableFiles()
 {
     QTemporaryDir dir;
-    QStringList files;
-    for (int i = 0; i < 3; ++i) {
-        files << dir.filePath(QStringLiteral("f%1.qc").arg(i));
-        QFile file(files.last());
+    const TextFinder finder(QStringLiteral("x"), false);
+    FileSearch search(finder);
+    Lines lines;
+    QCOMPARE(search.searchFile(QFile::encodeName(dir.filePath(QStringLiteral("missing.qc"))), lines),
+             FileSearch::Outcome::Unreadable);
+    QCOMPARE(search.searchFile(QFile::encodeName(dir.path()), lines), FileSearch::Outcome::Unreadable);
+    QVERIFY(lines.empty());
+}
+
+// Cancel is heard between the pieces of one large file, not only between files.
+void tst_TextSearch::cancelWithinAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.qc"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray line = "hit\n";
+    for (int i = 0; i < 4096; ++i)
+        file.write(line);
+    file.close();
+
+    const TextFinder finder(QStringLiteral("hit"), false);
+    FileSearch search(finder, 1024);
+    std::atomic<bool> cancel{true};
+    Lines lines;
+    QCOMPARE(search.searchFile(QFile::encodeName(path), lines, &cancel), FileSearch::Outcome::Cancelled);
+    // Only the first piece was searched.
+    QCOMPARE(qsizetype(lines.size()), 1024 / line.size());
+    QCOMPARE(lines.back(), 1024 / line.size());
+}
+
+// Many files of mixed sizes, searched by several threads while the list is
+// still being handed over in bits: every file arrives once, in order.
+void tst_TextSearch::parallelSearchKeepsOrder()
+{
+    QTemporaryDir dir;
+    std::mt19937 random(77);
+    std::vector<QByteArray> files;
+    std::vector<Lines> expected;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray text = QByteArray("nothing\nself\n").repeated(int(random() % 200)) + "self";
+        const QString path = dir.filePath(QStringLiteral("f%1.qc").arg(i));
+        if (i % 7 != 3) { // every seventh file is missing: no hits, still handed on
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(i % 5 == 0 ? QByteArray("none") : text);
+        }
+        files.push_back(QFile::encodeName(path));
+        expected.push_back(i % 7 == 3 || i % 5 == 0 ? Lines{} : search(text, QStringLiteral("SELF"), false));
+    }
+
+    const TextFinder finder(QStringLiteral("SELF"), false);
+    for (int threads : {1, 2, 4}) {
+        ParallelFileSearch parallel(finder, threads);
+        size_t given = 0;
+        auto source = [&](std::vector<FoundFile> &more) {
+            const size_t count = std::min<size_t>(1 + given % 5, files.size() - given);
+            for (size_t i = 0; i < count; ++i)
+                more.push_back({files[given++], nullptr, 0});
+            return given < files.size();
+        };
+        qsizetype nextIndex = 0;
+        bool inOrder = true;
+        std::vector<Lines> seen;
+        QVERIFY(parallel.run(source, [&](SearchedFile &file) {
+            inOrder = inOrder && file.index == nextIndex++ && file.path == files[size_t(file.index)];
+            seen.push_back(file.lines);
+        }));
+        QVERIFY(inOrder);
+        QVERIFY(parallel.allFound());
+        QCOMPARE(parallel.filesFound(), qsizetype(files.size()));
+        QVERIFY(seen == expected);
+    }
+}
+
+void tst_TextSearch::cancelStopsTheParallelSearch()
+{
+    QTemporaryDir dir;
+    std::vector<QByteArray> files;
+    for (int i = 0; i < 50; ++i) {
+        files.push_back(QFile::encodeName(dir.filePath(QStringLiteral("f%1.qc").arg(i))));
+        QFile file(QFile::decodeName(files.back()));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("hit");
     }
     const TextFinder finder(QStringLiteral("hit"), false);
-    FileSearch search(finder);
+    ParallelFileSearch parallel(finder, 2);
     std::atomic<bool> cancel{false};
-    qsizetype hits = 0;
-    const bool complete = search.run(
-        files, [&](qsizetype, const Lines &) { ++hits; }, &cancel,
-        [&cancel](qsizetype done) { cancel = done == 2; });
+    qsizetype handed = 0;
+    bool gapless = true;
+    const bool complete = parallel.run(
+        [&files](std::vector<FoundFile> &more) {
+            for (const QByteArray &path : files)
+                more.push_back({path, nullptr, 0});
+            return false;
+        },
+        [&](SearchedFile &file) {
+            gapless = gapless && file.index == handed;
+            if (++handed == 3)
+                cancel = true;
+        },
+        &cancel);
     QVERIFY(!complete);
-    QCOMPARE(hits, 2);
+    QVERIFY(gapless);
+    QVERIFY(handed >= 3);
+    QVERIFY(handed < 50);
+}
+
+// A name that is not valid UTF-8 survives the walk and is searched under
+// its own bytes, and its decoded form turns back into the same bytes.
+void tst_TextSearch::nativeNamesKeptAsBytes()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray latin = folder + "/lat\xe9.qc";
+    const QByteArray utf8 = folder + "/mod\xc3\xa9.qc";
+    for (const QByteArray &name : {latin, utf8}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "x\nself\n", 7), 7);
+        ::close(fd);
+    }
+    FolderWalk walk(dir.path(), true);
+    std::vector<FoundFile> found;
+    while (walk.next(found)) {
+    }
+    QCOMPARE(found.size(), size_t(2));
+    const TextFinder finder(QStringLiteral("self"), false);
+    FileSearch search(finder);
+    for (const FoundFile &file : found) {
+        // Opened once by the name within its open folder, once by the whole path.
+        Lines lines;
+        QVERIFY(file.folder);
+        QCOMPARE(search.searchFile(file, lines), FileSearch::Outcome::Searched);
+        QCOMPARE(search.searchFile(file.path, lines), FileSearch::Outcome::Searched);
+        QCOMPARE(lines, (Lines{2, 2}));
+    }
+    QCOMPARE(found[0].path, latin);
+    QCOMPARE(found[1].path, utf8);
+    for (const QByteArray &name : {latin, utf8}) {
+        const QString decoded = NativeName::decode(name);
+        QCOMPARE(NativeName::encode(decoded), name);
+        QVERIFY(!NativeName::display(decoded).contains(QChar(0xDCE9)));
+    }
+    QVERIFY(NativeName::decode(latin).endsWith(QStringLiteral("lat") + QChar(0xDCE9) + QStringLiteral(".qc")));
+    QVERIFY(NativeName::decode(utf8).endsWith(QStringLiteral("mod\u00e9.qc")));
+    QCOMPARE(NativeName::display(NativeName::decode(latin)),
+             QString::fromLocal8Bit(latin)); // shown as Qt shows any undecodable byte
+#else
+    QSKIP("names are UTF-16 on this system");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_TextSearch)
