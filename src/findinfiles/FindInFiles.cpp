@@ -29,15 +29,16 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
         view->setModel(m_results[i]);
         auto *navigator = new FindResultsNavigator(*view);
         connect(navigator, &FindResultsNavigator::openRequested, this,
-                [this, view](const QString &path, qint64 line, bool byKeyboard) {
+                [this, view](const QString &path, qint64 line, bool) {
                     const bool hadFocus = view->hasFocus();
                     openResult(path, line);
                     // The document takes the focus when it opens; give it back
-                    // after its own activation step so the next arrow key still
-                    // moves through the list.
-                    if (byKeyboard && hadFocus)
+                    // after its own activation step, so the next arrow key
+                    // opens the next result, after a click as after a key.
+                    if (hadFocus)
                         QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
                 });
+        m_navigators[i] = navigator;
     }
     for (int i = 0; i < 2; ++i) {
         // However a list is emptied (here or by the bottom pane's "Clear"), a
@@ -49,6 +50,10 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
             }
         });
     }
+    connect(&m_job, &FindInFilesJob::finished, this, [this](bool cancelled) {
+        if (!cancelled)
+            focusResults();
+    });
     connect(&m_job, &FindInFilesJob::resultsFound, this,
             [this](const FindResultBatch &batch) {
         if (!m_discard)
@@ -100,6 +105,22 @@ bool FindInFiles::search(const FindRequest &request, int target)
     if (TextFinder(request.text, request.caseSensitive).isEmpty())
         return true;
     return m_job.start(request);
+}
+
+// After a search the list it filled has the focus, its first line current
+// but not opened, so Down opens the results one after the other. The
+// dialog closes at the same moment; the focus is set once it is gone.
+void FindInFiles::focusResults()
+{
+    QListView *view = m_main.fif(m_target);
+    if (m_discard || m_results[m_target]->rowCount() == 0)
+        return;
+    if (!view->currentIndex().isValid())
+        m_navigators[m_target]->makeCurrentQuietly(0);
+    QTimer::singleShot(0, view, [view] {
+        view->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void FindInFiles::clearResults(int index)

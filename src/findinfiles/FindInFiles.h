@@ -9,6 +9,7 @@ class TlvFuncs;
 class frmMain;
 class frmFindInFiles;
 class FindResultsModel;
+class FindResultsNavigator;
 
 // Edit > "Find in Files": the dialog, the search it starts, and the two
 // result lists FIF(0) and FIF(1) of the bottom pane.
@@ -45,9 +46,12 @@ public:
     void openResult(const QString &path, qint64 line);
 
 private:
+    void focusResults();
+
     TlvFuncs &m_tlv;
     frmMain &m_main;
     FindResultsModel *m_results[2] = {nullptr, nullptr};
+    FindResultsNavigator *m_navigators[2] = {nullptr, nullptr};
     FindInFilesJob m_job;
     int m_target = 0;
     // Set when the list being filled was cleared: what the stopping search

@@ -31,9 +31,16 @@ bool FindResultsNavigator::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void FindResultsNavigator::makeCurrentQuietly(int row)
+{
+    m_quiet = true;
+    m_view.setCurrentIndex(m_view.model()->index(row, 0));
+    m_quiet = false;
+}
+
 void FindResultsNavigator::onCurrentChanged(const QModelIndex &current)
 {
-    if (!current.isValid())
+    if (!current.isValid() || m_quiet)
         return;
     if (!m_mouseDown) {
         open(current, true);

@@ -14,6 +14,10 @@ class FindResultsNavigator : public QObject
 public:
     explicit FindResultsNavigator(QListView &view);
 
+    // Makes a line current without opening it, so the next arrow key opens
+    // the line after it.
+    void makeCurrentQuietly(int row);
+
 signals:
     // byKeyboard: the list should keep the focus, so the next key moves on.
     void openRequested(const QString &path, qint64 line, bool byKeyboard);
@@ -30,4 +34,5 @@ private:
     bool m_mouseDown = false;
     bool m_leftButton = false;
     int m_openedByPress = -1;
+    bool m_quiet = false;
 };

@@ -246,13 +246,18 @@ void tst_frmFindInFiles::clickAndArrowKeysOpenResults()
     // A Linux file name may hold "::"; the item's data still names it whole.
     const QString odd = m_env->writeFile(QStringLiteral("mod/odd::name.qc"), "\nhit\n");
     m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), m_env->path(QStringLiteral("mod")));
-    runSearch(openDialog(), QStringLiteral("hit"), 0);
-    QCOMPARE(texts(0), QStringList({a + "::1", a + "::2", a + "::4", odd + "::2"}));
-
     QListView *view = m_main->fif(0);
     auto *navigator = view->findChild<FindResultsNavigator *>();
     QVERIFY(navigator);
     QSignalSpy opened(navigator, &FindResultsNavigator::openRequested);
+    runSearch(openDialog(), QStringLiteral("hit"), 0);
+    QCOMPARE(texts(0), QStringList({a + "::1", a + "::2", a + "::4", odd + "::2"}));
+
+    // After the search its list has the focus, the first line current but not opened.
+    QTRY_VERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(opened.count(), 0);
+
     auto clickRow = [view](int row, Qt::MouseButton button = Qt::LeftButton) {
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), button, {}, rect.center());
@@ -273,10 +278,8 @@ void tst_frmFindInFiles::clickAndArrowKeysOpenResults()
     QCOMPARE(opened.at(1).at(1).toLongLong(), 2);
     QTRY_COMPARE(activePlace(), qMakePair(a, 2));
 
-    // The arrow keys open each line in turn and leave the focus in the list.
-    m_main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_main));
-    view->setFocus();
+    // The list keeps the focus after a click, and the arrow keys open each
+    // line in turn and leave the focus in the list.
     QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(opened.count(), 3);
