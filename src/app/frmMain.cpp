@@ -628,6 +628,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::runExitSequence()
 {
+    m_tlv.CancelClose = false;
     if (!m_tlv.documents->closeAllDocuments()) {
         // The window whose prompt was cancelled set CancelClose; clearing it
         // here keeps a later Close All or exit from stopping by itself.

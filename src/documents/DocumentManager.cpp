@@ -232,6 +232,9 @@ void DocumentManager::closeActiveDocument()
 {
     if (frmDocument *document = activeDocument())
         document->parentWidget()->close();
+    // No sequence waits for this close's Cancel; left set it would stop the
+    // next Close All or exit before it asks anything.
+    m_tlv.CancelClose = false;
 }
 
 void DocumentManager::saveActiveDocument()
@@ -248,6 +251,9 @@ void DocumentManager::saveActiveDocumentAs()
 
 void DocumentManager::CloseAll()
 {
+    // Each attempt starts clean: a Cancel answered earlier (at a window's own
+    // close box, say) belongs to that attempt, not to this one.
+    m_tlv.CancelClose = false;
     while (frmDocument *document = activeDocument()) {
         if (m_tlv.CancelClose) {
             m_tlv.CancelClose = false;

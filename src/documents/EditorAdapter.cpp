@@ -1,5 +1,7 @@
 #include "documents/EditorAdapter.h"
 
+#include "documents/Latin1Editor.h"
+
 #include <Qsci/qscimacro.h>
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
@@ -80,9 +82,7 @@ QString EditorAdapter::SelText() const
 
 void EditorAdapter::setSelText(const QString &text)
 {
-    // Characters beyond Latin-1 cannot be kept in an 8-bit file: they
-    // become "?" rather than vanishing.
-    const QByteArray bytes = text.toLatin1();
+    const QByteArray bytes = Latin1Editor::bytesFor(m_editor, text);
     const long start = m_editor.SendScintilla(Base::SCI_GETSELECTIONSTART);
     const long end = m_editor.SendScintilla(Base::SCI_GETSELECTIONEND);
     m_editor.SendScintilla(Base::SCI_BEGINUNDOACTION);

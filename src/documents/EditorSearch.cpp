@@ -1,5 +1,7 @@
 #include "documents/EditorSearch.h"
 
+#include "documents/Latin1Editor.h"
+
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -62,7 +64,7 @@ bool EditorSearch::selectionMatches(const SearchOptions &options)
 
 long EditorSearch::replaceTarget(const SearchOptions &options)
 {
-    const QByteArray replacement = options.replacement.toLatin1();
+    const QByteArray replacement = Latin1Editor::bytesFor(m_editor, options.replacement);
     const unsigned int message = options.regularExpression ? Base::SCI_REPLACETARGETRE : Base::SCI_REPLACETARGET;
     return m_editor.SendScintilla(message, ulong(replacement.size()), replacement.constData());
 }

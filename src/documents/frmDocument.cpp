@@ -2,9 +2,11 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/Latin1Text.h"
 #include "core/QuakeCLanguage.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
+#include "documents/Latin1Editor.h"
 #include "documents/QuakeCLexer.h"
 #include "platform/Prompter.h"
 
@@ -49,7 +51,7 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
 
 void frmDocument::createEditor()
 {
-    m_editor = new QsciScintilla(this);
+    m_editor = new Latin1Editor(this);
     m_editor->setObjectName(QStringLiteral("rtfText"));
     // Bytes 0x80-0xFF are characters of their own, not UTF-8 pieces.
     m_editor->setUtf8(false);
@@ -91,6 +93,8 @@ void frmDocument::createStatusBar()
 void frmDocument::connectEditor()
 {
     connect(m_editor, &QsciScintilla::textChanged, this, &frmDocument::textChanged);
+    connect(static_cast<Latin1Editor *>(m_editor), &Latin1Editor::charactersLeftOut, this,
+            [this](const QString &leftOut) { setMessage(Latin1Text::leftOutMessage(leftOut)); });
     // The caret, the selection, keys and the mouse all end in one of these.
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &frmDocument::updatelinenum);
     connect(m_editor, &QsciScintilla::selectionChanged, this, &frmDocument::updatelinenum);
@@ -233,10 +237,11 @@ bool frmDocument::closingStep()
     if (edited != 0) {
         const Prompter::Answer answer =
             m_tlv.prompter().message(QStringLiteral("Save file before closing?"), Prompter::Buttons::YesNoCancel);
-        if (answer == Prompter::Answer::Yes) {
-            m_tlv.documents->SaveDocument(m_caption, this);
-            m_tlv.CancelClose = false;
-        } else if (answer == Prompter::Answer::No) {
+        // A save that did not happen (it failed, or its Save dialog was
+        // cancelled) keeps the window as a Cancel would: closing now would
+        // throw the edits away.
+        if (answer == Prompter::Answer::No
+            || (answer == Prompter::Answer::Yes && m_tlv.documents->SaveDocument(m_caption, this))) {
             m_tlv.CancelClose = false;
         } else {
             m_tlv.CancelClose = true;

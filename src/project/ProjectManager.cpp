@@ -209,6 +209,7 @@ void ProjectManager::saveAsProject()
 
 void ProjectManager::closeProjectCommand()
 {
+    m_tlv.CancelClose = false;
     CloseProject();
     // No close sequence waits for this Cancel; left set it would stop the next one.
     m_tlv.CancelClose = false;
