@@ -1,6 +1,7 @@
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
+#include "project/ProjectManager.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -283,18 +284,22 @@ void tst_frmMain::cancelledExitWritesNothing()
     TestEnvironment env;
     frmMain *main = env.loadMainWindow();
     main->show();
-    // As a Cancel to "Save Project?" inside Close Project leaves it for the
-    // exit sequence to find.
-    env.tlv->CancelClose = true;
+    // A Cancel to "Save Project?" inside Close Project stops the exit.
+    QVERIFY(env.tlv->projects->LoadProject(env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\n")));
+    env.tlv->ProjectChanged = true;
+    env.prompter.answerMessage(Prompter::Answer::Cancel);
     QSignalSpy finished(main, &frmMain::exitFinished);
     QVERIFY(!main->exitProgram());
+    QCOMPARE(env.prompter.messages(), QStringList{QStringLiteral("Save Project?")});
     QVERIFY(main->isVisible());
     QCOMPARE(finished.count(), 0);
     QVERIFY(!env.tlv->CancelClose);
     QVERIFY(!env.settings.contains(QStringLiteral("Settings"), QStringLiteral("windowstate")));
     QVERIFY(!env.settings.contains(QStringLiteral("Settings"), QStringLiteral("warninglevel")));
-    // The abandoned exit leaves nothing behind: the next one goes through.
+    // The abandoned exit leaves nothing behind: the next one asks again and goes through.
+    env.prompter.answerMessage(Prompter::Answer::No);
     QVERIFY(main->exitProgram());
+    QCOMPARE(env.prompter.messages().size(), 2);
     QCOMPARE(finished.count(), 1);
 }
 
