@@ -6,31 +6,37 @@ namespace {
 const QString qcMark = QStringLiteral(".qc");
 const QString datMark = QStringLiteral(".dat");
 const QString progsDat = QStringLiteral("progs.dat");
+const QByteArray byteOrderMark("\xef\xbb\xbf");
 
-// Which lines the writer makes again by itself, so the reader must not keep them.
-struct Rewritten
-{
-    int header = -1;
-    int output = -1;
-    int emptyAfterOutput = -1;
-};
+// What each line of the file is to the reader. The writer makes the header,
+// the output line and the empty line after it again by itself, so the
+// reader must not keep those as well.
+enum class Role { Kept, Entry, Header, Output, EmptyAfterOutput };
 
-Rewritten findRewritten(const QStringList &lines, const QList<bool> &isEntry, const ProjectList &list,
-                        int outputLine, const QString &prefix)
+void markRewritten(const QStringList &lines, QList<Role> &roles, const ProjectList &list, int outputLine,
+                   const QString &prefix)
 {
-    Rewritten r;
-    const bool firstEntryLooksLikeHeader = !list.entries.isEmpty() && list.entries.first().text.startsWith(prefix);
-    if (!lines.isEmpty() && !isEntry.at(0) && lines.at(0).startsWith(prefix) && !firstEntryLooksLikeHeader)
-        r.header = 0;
-    if (outputLine >= 0 && !isEntry.at(outputLine) && !list.anyEntryContains(progsDat)) {
-        r.output = outputLine;
+    if (outputLine >= 0 && roles.at(outputLine) == Role::Kept && !list.anyEntryContains(progsDat)) {
+        roles[outputLine] = Role::Output;
         const int next = outputLine + 1;
-        if (next < lines.size() && !isEntry.at(next) && lines.at(next).isEmpty())
-            r.emptyAfterOutput = next;
+        if (next < lines.size() && roles.at(next) == Role::Kept && lines.at(next).isEmpty())
+            roles[next] = Role::EmptyAfterOutput;
     }
-    return r;
+    if (!ProgsSrc::writesHeader(list, prefix))
+        return;
+    // An old header in any letter case and at any place gives way to the
+    // one the writer puts at the top, so there is never a second one.
+    for (int i = 0; i < lines.size(); ++i) {
+        if (roles.at(i) == Role::Kept && lines.at(i).startsWith(prefix, Qt::CaseInsensitive))
+            roles[i] = Role::Header;
+    }
 }
 } // namespace
+
+bool ProgsSrc::writesHeader(const ProjectList &list, const QString &prefix)
+{
+    return list.entries.isEmpty() || !list.entries.first().text.startsWith(prefix);
+}
 
 QStringList ProgsSrc::splitLines(const QString &text)
 {
@@ -64,9 +70,11 @@ QStringList ProgsSrc::FillListFromText(const QString &text)
 
 ProjectList ProgsSrc::read(const QByteArray &bytes, const QString &headerLine)
 {
-    const QStringList lines = splitLines(QString::fromLatin1(bytes));
     ProjectList list;
-    QList<bool> isEntry(lines.size(), false);
+    list.byteOrderMark = bytes.startsWith(byteOrderMark);
+    const QByteArray text = list.byteOrderMark ? bytes.mid(byteOrderMark.size()) : bytes;
+    const QStringList lines = splitLines(QString::fromLatin1(text));
+    QList<Role> roles(lines.size(), Role::Kept);
     int outputLine = -1;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
@@ -80,21 +88,26 @@ ProjectList ProgsSrc::read(const QByteArray &bytes, const QString &headerLine)
         }
         const qsizetype qc = line.indexOf(qcMark);
         if (qc >= 0) {
-            isEntry[i] = true;
+            roles[i] = Role::Entry;
             list.entries.append(ProjectEntry{line.left(qc + qcMark.size()), {}, line.mid(qc + qcMark.size())});
+            if (i == outputLine) {
+                // The entry writes this line back whole.
+                list.entries.last().carriesOutput = true;
+                list.outputTail.clear();
+            }
         }
     }
     if (outputLine < 0)
         list.output = defaultOutput();
 
-    const Rewritten rewritten = findRewritten(lines, isEntry, list, outputLine, headerPrefix(headerLine));
+    markRewritten(lines, roles, list, outputLine, headerPrefix(headerLine));
     QStringList pending;
     int entry = 0;
     for (int i = 0; i < lines.size(); ++i) {
-        if (isEntry.at(i)) {
+        if (roles.at(i) == Role::Entry) {
             list.entries[entry++].kept = pending;
             pending.clear();
-        } else if (i != rewritten.header && i != rewritten.output && i != rewritten.emptyAfterOutput) {
+        } else if (roles.at(i) == Role::Kept) {
             pending << lines.at(i);
         }
     }
@@ -105,9 +118,9 @@ ProjectList ProgsSrc::read(const QByteArray &bytes, const QString &headerLine)
 QByteArray ProgsSrc::write(const ProjectList &list, const QString &headerLine)
 {
     QStringList lines;
-    if (list.entries.isEmpty() || !list.entries.first().text.startsWith(headerPrefix(headerLine)))
+    if (writesHeader(list, headerPrefix(headerLine)))
         lines << headerLine;
-    if (!list.anyEntryContains(progsDat))
+    if (!list.anyEntryContains(progsDat) && !list.anyEntryCarriesOutput())
         lines << list.output + list.outputTail << QString();
     for (const ProjectEntry &entry : list.entries) {
         lines << entry.kept;
@@ -115,7 +128,7 @@ QByteArray ProgsSrc::write(const ProjectList &list, const QString &headerLine)
     }
     lines << list.trailing;
 
-    QByteArray bytes;
+    QByteArray bytes = list.byteOrderMark ? byteOrderMark : QByteArray();
     for (const QString &line : lines) {
         bytes += line.toLatin1();
         bytes += "\r\n";

@@ -22,6 +22,10 @@ public:
     static ProjectList read(const QByteArray &bytes, const QString &headerLine);
     static QByteArray write(const ProjectList &list, const QString &headerLine);
 
+    // Whether write puts a header line at the top: not when the first entry
+    // already begins like one (prefix: the header's first 15 characters).
+    static bool writesHeader(const ProjectList &list, const QString &prefix);
+
     // Lines ended by CR LF, LF or a lone CR; a last line without a break
     // is a line too.
     static QStringList splitLines(const QString &text);

@@ -17,10 +17,14 @@ public:
     // The output line up to its ".dat", and what followed on that line.
     QString output;
     QString outputTail;
+    // The file began with a UTF-8 byte-order mark, which is not part of its
+    // text but goes back where it was.
+    bool byteOrderMark = false;
 
     int count() const { return int(entries.size()); }
     QStringList texts() const;
     bool anyEntryContains(const QString &text) const;
+    bool anyEntryCarriesOutput() const;
 
     int selected() const { return m_selected; }
     // An index outside the list means no selection.

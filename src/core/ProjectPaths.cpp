@@ -1,5 +1,7 @@
 #include "core/ProjectPaths.h"
 
+#include <QStringList>
+
 namespace {
 const int projectNameLength = 10; // a separator and "progs.src"
 
@@ -7,6 +9,11 @@ bool isSeparator(QChar c, const PathStyle &style)
 {
     // POSIX file names may hold a backslash; only Windows takes both.
     return c == style.separator() || (style.isWindows() && c == QLatin1Char('/'));
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
 QString withoutTrailingSeparators(QString folder, const PathStyle &style)
@@ -92,10 +99,49 @@ QString ProjectPaths::RelativeToProject(const QString &path, const QString &proj
     return QString(QStringLiteral("..") + sep).repeated(levels) + rest;
 }
 
-QString ProjectPaths::entryFileName(const QString &entry, const PathStyle &style)
+QString ProjectPaths::entryName(const QString &entry)
 {
     const qsizetype qc = entry.indexOf(QStringLiteral(".qc"));
     if (qc < 0)
         return QString();
-    return style.toNative(entry.left(qc + 3));
+    qsizetype start = 0;
+    while (start < qc && isBlank(entry.at(start)))
+        ++start;
+    if (entry.at(start) == QLatin1Char('"'))
+        ++start;
+    return entry.mid(start, qc + 3 - start);
+}
+
+QString ProjectPaths::entryFileName(const QString &entry, const PathStyle &style)
+{
+    return style.toNative(entryName(entry));
+}
+
+QString ProjectPaths::entryText(const QString &name)
+{
+    for (const QChar c : name) {
+        if (isBlank(c))
+            return QLatin1Char('"') + name + QLatin1Char('"');
+    }
+    return name;
+}
+
+QString ProjectPaths::cleanPath(const QString &path, const QString &currentFolder, const PathStyle &style)
+{
+    const QString whole = style.isAbsolute(path) ? path : currentFolder + style.separator() + path;
+    const int root = style.isWindows() ? 2 : 0; // the drive; the separator after it comes back below
+    QStringList parts;
+    qsizetype start = root;
+    for (qsizetype i = root; i <= whole.size(); ++i) {
+        if (i < whole.size() && !isSeparator(whole.at(i), style))
+            continue;
+        const QString part = whole.mid(start, i - start);
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty()) // above the root is the root
+                parts.removeLast();
+        } else if (!part.isEmpty() && part != QLatin1String("."))
+            parts << part;
+        start = i + 1;
+    }
+    return whole.left(root) + style.separator() + parts.join(style.separator());
 }

@@ -36,7 +36,19 @@ public:
     static bool isInside(const QString &path, const QString &folder, const PathStyle &style,
                          Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
-    // The name a double-click on an entry opens: the entry up to its first
-    // ".qc" with both separators made native; empty when it names no source.
+    // The name a double-click on an entry opens: entryName with both
+    // separators made native; empty when the entry names no source.
     static QString entryFileName(const QString &entry, const PathStyle &style);
+    // The source an entry names, read as the compiler reads it: the entry up
+    // to its first ".qc", blanks around it and an opening quote left out.
+    // The entry itself keeps its text; this is what the pane shows.
+    static QString entryName(const QString &entry);
+    // How a name goes into progs.src so that the compiler reads it whole:
+    // in quotes when it holds a blank.
+    static QString entryText(const QString &name);
+
+    // path made absolute against currentFolder, with ".", ".." and doubled
+    // separators resolved from the text alone, so one project file has one
+    // spelling and its game folder is found from the folders it really lies in.
+    static QString cleanPath(const QString &path, const QString &currentFolder, const PathStyle &style);
 };

@@ -13,6 +13,7 @@
 #include "project/frmNewProject.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -43,6 +44,13 @@ QString nativePath(const QString &path)
 {
     const PathStyle style = PathStyle::native();
     return style.isWindows() ? style.toNative(path) : path;
+}
+
+// One file has one spelling, so that its game folder and its place in the
+// recent list do not depend on how it was reached.
+QString cleanProjectPath(const QString &path)
+{
+    return ProjectPaths::cleanPath(path, QDir::currentPath(), PathStyle::native());
 }
 } // namespace
 
@@ -81,7 +89,7 @@ bool ProjectManager::LoadProject(const QString &givenPath)
 {
     ClearProject();
     m_tlv.ProjectChanged = false;
-    const QString path = nativePath(givenPath);
+    const QString path = cleanProjectPath(givenPath);
     const ProjectLocation location = ProjectPaths::locate(path, quakeFolder(), PathStyle::native());
     QByteArray bytes;
     if (!location.ok || !readWholeFile(path, &bytes)) {

@@ -57,12 +57,21 @@ void ProjectPane::show(const ProjectList &list)
     QListWidget *view = widget();
     const QSignalBlocker blocker(view);
     view->clear();
-    view->addItems(m_list.texts());
+    for (const ProjectEntry &entry : m_list.entries)
+        view->addItem(shownText(entry.text));
 }
 
 void ProjectPane::clear()
 {
     show(ProjectList());
+}
+
+QString ProjectPane::shownText(const QString &entry)
+{
+    // The name the compiler reads, so an entry in quotes or with blanks in
+    // front reads the same as any other; lines naming no source show as they are.
+    const QString name = ProjectPaths::entryName(entry);
+    return name.isEmpty() ? entry : name;
 }
 
 void ProjectPane::popup(const QPoint &globalPos)
@@ -85,7 +94,7 @@ void ProjectPane::refresh()
     while (view->count() > m_list.count())
         delete view->takeItem(view->count() - 1);
     for (int i = 0; i < m_list.count(); ++i) {
-        const QString &text = m_list.entries.at(i).text;
+        const QString text = shownText(m_list.entries.at(i).text);
         if (i >= view->count())
             view->addItem(text);
         else if (view->item(i)->text() != text)
@@ -119,7 +128,8 @@ void ProjectPane::addExistingFile()
     if (path.isEmpty())
         return;
     // A file in the project folder or below it comes back relative to it.
-    m_list.append(ProjectPaths::RelativeToProject(path, m_tlv.ProjectFolder, PathStyle::native()));
+    const QString name = ProjectPaths::RelativeToProject(path, m_tlv.ProjectFolder, PathStyle::native());
+    m_list.append(ProjectPaths::entryText(name));
     refresh();
 }
 
@@ -142,7 +152,7 @@ void ProjectPane::addNewFile()
         return;
     }
     created.close();
-    m_list.append(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style));
+    m_list.append(ProjectPaths::entryText(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style)));
     refresh();
     m_tlv.documents->OpenDocument(file, 0);
 }
@@ -152,7 +162,7 @@ void ProjectPane::removeFile()
     const int index = m_list.selected();
     if (index < 0)
         return;
-    const QString question = QStringLiteral("Remove file \"") + m_list.entries.at(index).text
+    const QString question = QStringLiteral("Remove file \"") + shownText(m_list.entries.at(index).text)
                              + QStringLiteral("\" from project?");
     if (m_tlv.prompter().message(question, Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;

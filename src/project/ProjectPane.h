@@ -41,6 +41,7 @@ public:
     void MoveProjectEntry(int target);
 
 private:
+    static QString shownText(const QString &entry);
     QListWidget *widget() const;
     void connectCommands();
     void takeSelectionFromWidget();

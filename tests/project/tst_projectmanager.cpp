@@ -57,6 +57,9 @@ private slots:
     void loadReplacesWithoutAsking();
     void editThroughPaneAndSave();
     void doubleClickOpensEntry();
+    void entriesReadAsTheCompilerReadsThem();
+    void spellingsOfOneProject_data();
+    void spellingsOfOneProject();
     void popupCommandsWithoutSelection();
     void removeFileAsks();
     void addNewFile();
@@ -353,6 +356,66 @@ void tst_ProjectManager::addNewFileRefusals()
                           "There was a problem writing to " + m_env->path(QStringLiteral("p/missing/folder/b.qc")) + "."}));
     QCOMPARE(paneTexts(m_main), QStringList{"a.qc"});
     QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("p/a.qc"))), QByteArray("keep"));
+}
+
+// An entry in quotes or with blanks in front is shown and opened by the
+// name the compiler reads, and its text stays in the file as it was.
+void tst_ProjectManager::entriesReadAsTheCompilerReadsThem()
+{
+    const QByteArray file = crlf({header, "../progs.dat", "", "\"sub dir/a.qc\"", "\tsubs.qc"});
+    const QString path = writeProject(QStringLiteral("qe/progs.src"), file);
+    m_env->writeFile(QStringLiteral("qe/sub dir/a.qc"), "float a;\r\n");
+    m_env->writeFile(QStringLiteral("qe/subs.qc"), "float s;\r\n");
+    m_env->writeFile(QStringLiteral("qe/new dir/n.qc"), "float n;\r\n");
+    QVERIFY(m_projects->LoadProject(path));
+    QCOMPARE(paneTexts(m_main), (QStringList{"sub dir/a.qc", "subs.qc"}));
+    QListWidget *list = m_main->projectFiles();
+    for (int row : {0, 1})
+        emit list->itemDoubleClicked(list->item(row));
+    QStringList names;
+    for (frmDocument *document : m_env->tlv->documents->documents())
+        names << document->name();
+    names.sort();
+    QCOMPARE(names, (QStringList{m_env->path(QStringLiteral("qe/sub dir/a.qc")), m_env->path(QStringLiteral("qe/subs.qc"))}));
+
+    // A name with a blank goes into the file in quotes, so the compiler reads it whole.
+    m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("qe/new dir/n.qc")));
+    trigger(m_main, "mnuPFPopupAdd");
+    QCOMPARE(paneTexts(m_main), (QStringList{"sub dir/a.qc", "subs.qc", "new dir/n.qc"}));
+    QVERIFY(m_projects->SaveProject());
+    QCOMPARE(m_env->readFile(path), file + "\"new dir/n.qc\"\r\n");
+}
+
+void tst_ProjectManager::spellingsOfOneProject_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<QString>("gameDir");
+    QTest::newRow("relative with parents") << "../../r2/src/progs.src" << "r2";
+    QTest::newRow("dot") << "QUAKE/./r2/src/progs.src" << "r2";
+    QTest::newRow("doubled separators") << "QUAKE//r2//src/progs.src" << "r2";
+    QTest::newRow("through another folder") << "QUAKE/../quake2/../quake/mymod/src/progs.src" << "mymod";
+}
+
+// However a project's path is spelled, it is one project: its game folder
+// comes from where it lies, and the recent list records it once.
+void tst_ProjectManager::spellingsOfOneProject()
+{
+    QFETCH(QString, spelling);
+    QFETCH(QString, gameDir);
+    const QString quake = m_env->path(QStringLiteral("quake"));
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), quake);
+    const QString path = writeProject(QStringLiteral("quake/") + gameDir + QStringLiteral("/src/progs.src"), crlf({"a.qc"}));
+    QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("quake/r1/src"))));
+    QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("quake2"))));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_env->path(QStringLiteral("quake/r1/src"))));
+    const bool loaded = m_projects->LoadProject(QString(spelling).replace(QStringLiteral("QUAKE"), quake));
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY(loaded);
+    QCOMPARE(m_env->tlv->ProjectFile, path);
+    QCOMPARE(m_env->tlv->ProjectGameDir, gameDir);
+    QVERIFY(m_projects->LoadProject(path));
+    QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects")), QStringLiteral("1"));
 }
 
 void tst_ProjectManager::addExistingFile()

@@ -15,6 +15,10 @@ private slots:
     void relativeToProject();
     void entryFileName_data();
     void entryFileName();
+    void entryText_data();
+    void entryText();
+    void cleanPath_data();
+    void cleanPath();
     void addRecentProject();
     void recentProjectsCountIsBounded();
 };
@@ -132,6 +136,11 @@ void tst_ProjectPaths::entryFileName_data()
     QTest::newRow("header file") << "defs.qh" << "" << "";
     QTest::newRow("empty") << "" << "" << "";
     QTest::newRow("QC case") << "A.QC" << "" << "";
+    // As the compiler reads them: blanks around and an opening quote left out.
+    QTest::newRow("quoted with a space") << "\"sub dir/a.qc" << "sub dir/a.qc" << "sub dir\\a.qc";
+    QTest::newRow("leading tab") << "\tsubs.qc" << "subs.qc" << "subs.qc";
+    QTest::newRow("blanks then quote") << " \t\"b.qc" << "b.qc" << "b.qc";
+    QTest::newRow("quote inside stays") << "a\"b.qc" << "a\"b.qc" << "a\"b.qc";
 }
 
 void tst_ProjectPaths::entryFileName()
@@ -141,6 +150,56 @@ void tst_ProjectPaths::entryFileName()
     QFETCH(QString, windows);
     QCOMPARE(ProjectPaths::entryFileName(entry, PathStyle::posix()), posix);
     QCOMPARE(ProjectPaths::entryFileName(entry, PathStyle::windows()), windows);
+}
+
+void tst_ProjectPaths::entryText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "sub/a.qc" << "sub/a.qc";
+    QTest::newRow("space") << "sub dir/a.qc" << "\"sub dir/a.qc\"";
+    QTest::newRow("tab") << "a\tb.qc" << "\"a\tb.qc\"";
+}
+
+void tst_ProjectPaths::entryText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QCOMPARE(ProjectPaths::entryText(name), text);
+    // What goes in comes back as the name it was.
+    QCOMPARE(ProjectPaths::entryName(text), name);
+}
+
+void tst_ProjectPaths::cleanPath_data()
+{
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("clean");
+    const QString cwd = QStringLiteral("/home/u/quake/r1/src");
+    QTest::newRow("clean already") << false << cwd << "/q/r1/src/progs.src" << "/q/r1/src/progs.src";
+    QTest::newRow("relative with parents") << false << cwd << "../../r2/src/progs.src"
+                                           << "/home/u/quake/r2/src/progs.src";
+    QTest::newRow("dot") << false << cwd << "/q/./r1/src/progs.src" << "/q/r1/src/progs.src";
+    QTest::newRow("doubled separators") << false << cwd << "/q//r1///src/progs.src" << "/q/r1/src/progs.src";
+    QTest::newRow("parent of another folder") << false << cwd << "/q2/../q/mymod/src/progs.src"
+                                              << "/q/mymod/src/progs.src";
+    QTest::newRow("above the root") << false << cwd << "/../../q/progs.src" << "/q/progs.src";
+    QTest::newRow("bare name") << false << cwd << "progs.src" << "/home/u/quake/r1/src/progs.src";
+    QTest::newRow("backslash is a name character") << false << cwd << "/q/a\\..\\b" << "/q/a\\..\\b";
+    QTest::newRow("windows both separators") << true << "c:\\quake\\r1" << "..\\r2/src//progs.src"
+                                             << "c:\\quake\\r2\\src\\progs.src";
+    QTest::newRow("windows absolute") << true << "d:\\x" << "C:/Quake/./mymod/../m2/progs.src"
+                                      << "C:\\Quake\\m2\\progs.src";
+}
+
+void tst_ProjectPaths::cleanPath()
+{
+    QFETCH(bool, windows);
+    QFETCH(QString, current);
+    QFETCH(QString, path);
+    QFETCH(QString, clean);
+    QCOMPARE(ProjectPaths::cleanPath(path, current, windows ? PathStyle::windows() : PathStyle::posix()), clean);
 }
 
 void tst_ProjectPaths::addRecentProject()
