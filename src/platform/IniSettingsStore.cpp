@@ -3,11 +3,40 @@
 IniSettingsStore::IniSettingsStore()
     : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talvik"), QStringLiteral("Talvik"))
 {
+    findOtherSpellings();
 }
 
 IniSettingsStore::IniSettingsStore(const QString &iniPath)
     : m_settings(iniPath, QSettings::IniFormat)
 {
+    findOtherSpellings();
+}
+
+void IniSettingsStore::findOtherSpellings()
+{
+    const QStringList keys = m_settings.allKeys();
+    for (const QString &key : keys) {
+        const QString folded = key.toLower();
+        if (folded != key && !m_otherSpellings.contains(folded))
+            m_otherSpellings.insert(folded, key);
+    }
+}
+
+// The lower-case spelling wins where both exist; either way only it remains.
+void IniSettingsStore::mergeOtherSpellings()
+{
+    if (m_otherSpellings.isEmpty())
+        return;
+    const QStringList keys = m_settings.allKeys();
+    for (const QString &key : keys) {
+        const QString folded = key.toLower();
+        if (folded == key)
+            continue;
+        if (!m_settings.contains(folded))
+            m_settings.setValue(folded, m_settings.value(key));
+        m_settings.remove(key);
+    }
+    m_otherSpellings.clear();
 }
 
 QString IniSettingsStore::fold(const QString &section, const QString &key)
@@ -17,7 +46,10 @@ QString IniSettingsStore::fold(const QString &section, const QString &key)
 
 QString IniSettingsStore::read(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QVariant value = m_settings.value(fold(section, key));
+    const QString folded = fold(section, key);
+    QVariant value = m_settings.value(folded);
+    if (!value.isValid() && m_otherSpellings.contains(folded))
+        value = m_settings.value(m_otherSpellings.value(folded));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
@@ -27,6 +59,7 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 {
     // Rewriting an unchanged value would still make QSettings rewrite and
     // sync the whole file, which start-up does for several keys every run.
+    mergeOtherSpellings();
     const QString folded = fold(section, key);
     const QVariant current = m_settings.value(folded);
     if (current.isValid() && current.toString() == value)
@@ -36,5 +69,6 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 
 void IniSettingsStore::remove(const QString &section, const QString &key)
 {
+    mergeOtherSpellings();
     m_settings.remove(fold(section, key));
 }

@@ -2,11 +2,14 @@
 
 #include "core/SettingsStore.h"
 
+#include <QHash>
 #include <QSettings>
 
 // The settings file of the running user, $XDG_CONFIG_HOME/Talvik/Talvik.ini,
 // or any INI file a test names. Names are folded to lower case before they
-// reach QSettings, whose INI keys would otherwise compare with case.
+// reach QSettings, whose INI keys would otherwise compare with case. A
+// hand-edited file may spell them otherwise: those are read too, and the
+// first write merges them into the lower-case form.
 class IniSettingsStore : public SettingsStore
 {
 public:
@@ -24,5 +27,10 @@ public:
 
 private:
     static QString fold(const QString &section, const QString &key);
+    void findOtherSpellings();
+    void mergeOtherSpellings();
+
     mutable QSettings m_settings;
+    // Folded name -> the file's own spelling, for names not written in lower case.
+    QHash<QString, QString> m_otherSpellings;
 };

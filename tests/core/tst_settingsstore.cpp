@@ -18,6 +18,8 @@ private slots:
     void iniFileRoundTrip();
     void unwritableFileKeepsValues();
     void unchangedValueLeavesFileAlone();
+    void handEditedSpellings_data();
+    void handEditedSpellings();
 };
 
 void tst_SettingsStore::namesFoldCase_data()
@@ -132,6 +134,51 @@ void tst_SettingsStore::unchangedValueLeavesFileAlone()
     }
     QVERIFY(QFileInfo(path).lastModified() > old);
     QCOMPARE(IniSettingsStore(path).read(QStringLiteral("MRUList"), QStringLiteral("MAX_FILES")), QStringLiteral("4"));
+}
+
+// A file edited by hand may spell sections and keys in any case: every
+// spelling is read, and the first write leaves only the lower-case one.
+void tst_SettingsStore::handEditedSpellings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QByteArray edited = "[Settings]\nshowsplash=0\nMainLeft=1440\n\n[MRUList]\n1=/q/a.qc\n";
+    QTest::newRow("section in capitals") << edited << "settings" << "showsplash" << "0";
+    QTest::newRow("key in capitals") << edited << "Settings" << "MainLeft" << "1440";
+    QTest::newRow("list section") << edited << "MRUList" << "1" << "/q/a.qc";
+    QTest::newRow("lower case wins")
+        << QByteArray("[Settings]\nStartMax=1\n\n[settings]\nstartmax=0\n") << "Settings" << "StartMax" << "0";
+    QTest::newRow("lower case wins in any order")
+        << QByteArray("[settings]\nstartmax=0\n\n[SETTINGS]\nSTARTMAX=1\n") << "Settings" << "StartMax" << "0";
+}
+
+void tst_SettingsStore::handEditedSpellings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Talvik.ini"));
+    {
+        QFile ini(path);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QCOMPARE(ini.write(file), file.size());
+    }
+    {
+        IniSettingsStore store(path);
+        QCOMPARE(store.read(section, key, QStringLiteral("default")), value);
+        store.write(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 3);
+        QCOMPARE(store.read(section, key, QStringLiteral("default")), value);
+    }
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    QCOMPARE(written, written.toLower());
+    QCOMPARE(written.count("[settings]"), 1);
+    QCOMPARE(IniSettingsStore(path).read(section, key, QStringLiteral("default")), value);
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)
