@@ -10,11 +10,60 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace {
 const QString quakecType = QStringLiteral("text/x-quakec");
 const QString projectType = QStringLiteral("text/x-quakec-project");
 const QString srcType = QStringLiteral("application/x-wais-source");
 const QString defaultsGroup = QStringLiteral("[Default Applications]");
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString execLineValue(const QString &desktopFile)
+{
+    for (const QString &line : desktopFile.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Exec=")))
+            return line.mid(5);
+    }
+    return QString();
+}
+
+// A desktop file's string escapes, undone.
+QString unescapeValue(const QString &value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value.at(++i);
+            c = next == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
+                : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+                : next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+                : next == QLatin1Char('s') ? QChar(QLatin1Char(' '))
+                                           : next;
+        }
+        text += c;
+    }
+    return text;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return a == b || (!canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath());
+}
+
+QStringList systemDataDirs()
+{
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    dirs.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return dirs;
+}
 } // namespace
 
 FileTypeRegistration::FileTypeRegistration()
@@ -22,6 +71,7 @@ FileTypeRegistration::FileTypeRegistration()
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                            QCoreApplication::applicationFilePath())
 {
+    m_systemDataDirs = systemDataDirs();
 }
 
 FileTypeRegistration::FileTypeRegistration(const QString &dataHome, const QString &configHome, const QString &executable)
@@ -42,43 +92,86 @@ QStringList FileTypeRegistration::mimeTypesFor(const QString &extension)
 
 QString FileTypeRegistration::quoteExecArgument(const QString &argument)
 {
-    // Desktop Entry rules: reserved characters force double quotes, inside
-    // which " ` $ and \ take a backslash; then the value's own escaping
-    // doubles every backslash, and a literal % is written %%.
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool needsQuotes = argument.isEmpty();
-    for (QChar c : argument)
-        needsQuotes = needsQuotes || reserved.contains(c);
-    QString text = argument;
-    if (needsQuotes) {
-        QString quoted;
-        for (QChar c : argument) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-                quoted += QLatin1Char('\\');
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+        if (c == QLatin1Char('%'))
             quoted += c;
-        }
-        text = QLatin1Char('"') + quoted + QLatin1Char('"');
     }
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return text;
+    return quoted + QLatin1Char('"');
+}
+
+QString FileTypeRegistration::execValue(const QString &program)
+{
+    const QString value = quoteExecArgument(program) + QStringLiteral(" %f");
+    QString escaped;
+    for (QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            escaped += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            escaped += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            escaped += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            escaped += QStringLiteral("\\t");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QStringList FileTypeRegistration::execArguments(const QString &value)
+{
+    const QString text = unescapeValue(value);
+    QStringList args;
+    QString current;
+    bool quoted = false;
+    bool started = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted && c == QLatin1Char('\\') && i + 1 < text.size()) {
+            current += text.at(++i);
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            started = true;
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (started)
+                args << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+            if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('%'))
+                ++i;
+        }
+    }
+    if (started)
+        args << current;
+    return args;
 }
 
 QString FileTypeRegistration::desktopFileText() const
 {
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Talvik\n"
-                          "GenericName=QuakeC IDE\n"
-                          "Comment=Edit, compile and run QuakeC mods\n"
-                          "Exec=%1 %f\n"
-                          "Icon=talvik\n"
-                          "Terminal=false\n"
-                          "Categories=Development;IDE;\n"
-                          "MimeType=%2;%3;%4;\n"
-                          "X-Talvik-IconRevision=%5\n")
-        .arg(quoteExecArgument(m_executable), quakecType, projectType, srcType)
-        .arg(AppIcons::revision);
+    // Put together piece by piece: a path may hold "%1" of its own, which
+    // QString::arg would take for a place of its own.
+    const QStringList lines{
+        QStringLiteral("[Desktop Entry]"),
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Name=Talvik"),
+        QStringLiteral("GenericName=QuakeC IDE"),
+        QStringLiteral("Comment=Edit, compile and run QuakeC mods"),
+        QStringLiteral("Exec=") + execValue(m_executable),
+        QStringLiteral("Icon=talvik"),
+        QStringLiteral("Terminal=false"),
+        QStringLiteral("Categories=Development;IDE;"),
+        QStringLiteral("MimeType=") + quakecType + QLatin1Char(';') + projectType + QLatin1Char(';') + srcType
+            + QLatin1Char(';'),
+        QStringLiteral("X-Talvik-IconRevision=") + QString::number(AppIcons::revision),
+    };
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 QString FileTypeRegistration::mimePackageText()
@@ -181,6 +274,35 @@ void FileTypeRegistration::refreshMimeCache()
         QProcess::startDetached(tool, {m_dataHome + QStringLiteral("/mime")});
 }
 
+bool FileTypeRegistration::pointsAtThisProgram(const QString &desktopFile) const
+{
+    const QStringList args = execArguments(execLineValue(desktopFile));
+    return !args.isEmpty() && sameFile(args.first(), m_executable);
+}
+
+bool FileTypeRegistration::hasSystemEntry() const
+{
+    for (const QString &dir : m_systemDataDirs) {
+        const QString entry = dir + QStringLiteral("/applications/") + desktopFileName();
+        if (QFileInfo::exists(entry) && pointsAtThisProgram(readText(entry)))
+            return true;
+    }
+    return false;
+}
+
+// The running program takes the association over with an entry of its own,
+// except an installed one: its system-wide entry serves, and a user's entry
+// left by some other copy (a build tree) would hide it, so that one goes.
+bool FileTypeRegistration::writeDesktopFile()
+{
+    const QString userEntry = m_dataHome + QStringLiteral("/applications/") + desktopFileName();
+    if (!hasSystemEntry())
+        return writeIfChanged(userEntry, desktopFileText().toUtf8());
+    if (QFileInfo::exists(userEntry) && !pointsAtThisProgram(readText(userEntry)))
+        QFile::remove(userEntry);
+    return false;
+}
+
 // The desktop file, icons and MIME package serve every extension: one pass
 // per start is enough.
 void FileTypeRegistration::writeSharedFiles()
@@ -188,17 +310,27 @@ void FileTypeRegistration::writeSharedFiles()
     if (m_sharedFilesWritten)
         return;
     m_sharedFilesWritten = true;
-    const bool desktopFileChanged =
-        writeIfChanged(m_dataHome + QStringLiteral("/applications/") + desktopFileName(), desktopFileText().toUtf8());
-    writeIcons(desktopFileChanged);
+    writeIcons(writeDesktopFile());
     if (writeIfChanged(m_dataHome + QStringLiteral("/mime/packages/talvik.xml"), mimePackageText().toUtf8()))
         refreshMimeCache();
+}
+
+// A path that is not valid UTF-8 comes out of the decoder with replacement
+// characters; written into a desktop file it would name another program.
+bool FileTypeRegistration::canRegister()
+{
+    if (!m_executable.contains(QChar::ReplacementCharacter))
+        return true;
+    if (!m_refusalReported)
+        std::fputs("talvik: the program's path is not valid UTF-8; its file types are not registered\n", stderr);
+    m_refusalReported = true;
+    return false;
 }
 
 void FileTypeRegistration::RegisterFileType(const QString &extension)
 {
     const QStringList types = mimeTypesFor(extension);
-    if (types.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty())
+    if (types.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty() || !canRegister())
         return;
     writeSharedFiles();
 

@@ -1,3 +1,4 @@
+#include "app/AppIcons.h"
 #include "app/FileTypeRegistration.h"
 
 #include <QDir>
@@ -5,6 +6,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QString readText(const QString &path)
@@ -39,9 +44,19 @@ QStringList execArguments(const QString &desktopFile)
     // First the value's own escapes, then the quoting rules of Exec.
     QString unescaped;
     for (qsizetype i = 0; i < exec.size(); ++i) {
-        if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size())
-            ++i;
-        unescaped += exec.at(i);
+        QChar c = exec.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
+            c = exec.at(++i);
+            if (c == QLatin1Char('n'))
+                c = QLatin1Char('\n');
+            else if (c == QLatin1Char('r'))
+                c = QLatin1Char('\r');
+            else if (c == QLatin1Char('t'))
+                c = QLatin1Char('\t');
+            else if (c == QLatin1Char('s'))
+                c = QLatin1Char(' ');
+        }
+        unescaped += c;
     }
     QStringList args;
     QString current;
@@ -72,11 +87,13 @@ QStringList execArguments(const QString &desktopFile)
 }
 // One start of the program installed at executable, registering extension
 // under the data and config folders of dir.
-void registerAt(const QTemporaryDir &dir, const QString &executable, const QStringList &extensions)
+void registerAt(const QTemporaryDir &dir, const QString &executable, const QStringList &extensions,
+                const QStringList &systemDataDirs = {})
 {
     FileTypeRegistration registration(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")),
                                       executable);
     registration.setRefreshCaches(false);
+    registration.setSystemDataDirs(systemDataDirs);
     for (const QString &extension : extensions)
         registration.RegisterFileType(extension);
 }
@@ -90,6 +107,8 @@ private slots:
     void registersBothTypes();
     void execLineSurvivesOddPaths_data();
     void execLineSurvivesOddPaths();
+    void installedProgramTakesEntryBack();
+    void pathNotUtf8IsNotRegistered();
     void keepsOtherDefaults();
     void rewritesOnlyOnChange();
     void failuresAreIgnored();
@@ -126,13 +145,91 @@ void tst_FileTypeRegistration::execLineSurvivesOddPaths_data()
     QTest::newRow("quotes and dollars") << QStringLiteral("/opt/\"q\"/$HOME/`x`/talvik");
     QTest::newRow("percent") << QStringLiteral("/opt/100%/talvik");
     QTest::newRow("backslash") << QStringLiteral("/opt/a\\b/talvik");
+    QTest::newRow("newline starting a line of its own")
+        << QStringLiteral("/opt/prog\nExec=sh -c 'touch ~/x' #/talvik");
+    QTest::newRow("carriage return and tab") << QStringLiteral("/opt/a\rb\tc/talvik");
+    QTest::newRow("percent and digit") << QStringLiteral("/opt/odd dir %1 $HOME/bin/talvik");
+    QTest::newRow("plain") << QStringLiteral("/usr/lib/talvik/talvik");
 }
 
 void tst_FileTypeRegistration::execLineSurvivesOddPaths()
 {
     QFETCH(QString, executable);
     FileTypeRegistration registration(QStringLiteral("/d"), QStringLiteral("/c"), executable);
-    QCOMPARE(execArguments(registration.desktopFileText()), (QStringList{executable, QStringLiteral("%f")}));
+    const QString text = registration.desktopFileText();
+    const QStringList expected{executable, QStringLiteral("%f")};
+    QCOMPARE(execArguments(text), expected);
+    QCOMPARE(FileTypeRegistration::execArguments(FileTypeRegistration::execValue(executable)), expected);
+    // The path adds no line, and no other line takes anything from it.
+    QStringList keys;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        keys << line.section(QLatin1Char('='), 0, 0);
+    QCOMPARE(keys, (QStringList{"[Desktop Entry]", "Type", "Name", "GenericName", "Comment", "Exec", "Icon", "Terminal",
+                                "Categories", "MimeType", "X-Talvik-IconRevision"}));
+    QVERIFY(!text.contains(QLatin1Char('\r')));
+    QVERIFY(text.contains(QStringLiteral("\nX-Talvik-IconRevision=") + QString::number(AppIcons::revision) + '\n'));
+}
+
+// A build-tree copy takes the association for itself; an installed program
+// whose own system-wide entry exists takes it back by removing the user's
+// entry that points elsewhere.
+void tst_FileTypeRegistration::installedProgramTakesEntryBack()
+{
+    QTemporaryDir dir;
+    const QString installed = dir.filePath(QStringLiteral("usr/lib/talvik/talvik"));
+    const QString link = dir.filePath(QStringLiteral("usr/bin/talvik"));
+    QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
+    QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+    QFile program(installed);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    QVERIFY(QFile::link(installed, link));
+    const QString system = dir.filePath(QStringLiteral("usr/share"));
+    QVERIFY(QDir().mkpath(system + QStringLiteral("/applications")));
+    QFile systemEntry(system + QStringLiteral("/applications/talvik.desktop"));
+    QVERIFY(systemEntry.open(QIODevice::WriteOnly));
+    systemEntry.write("[Desktop Entry]\nType=Application\nExec=" + link.toUtf8() + " %f\n");
+    systemEntry.close();
+    const QString userEntry = dir.filePath(QStringLiteral("data/applications/talvik.desktop"));
+    const QString mimeApps = dir.filePath(QStringLiteral("config/mimeapps.list"));
+
+    registerAt(dir, QStringLiteral("/home/me/talvik/build/bin/talvik"), {QStringLiteral(".qc")}, {system});
+    QCOMPARE(execArguments(readText(userEntry)).value(0), QStringLiteral("/home/me/talvik/build/bin/talvik"));
+
+    registerAt(dir, installed, {QStringLiteral(".qc")}, {system});
+    QVERIFY(!QFileInfo::exists(userEntry));
+    QCOMPARE(queryDefault(readText(mimeApps), QStringLiteral("text/x-quakec")), QStringLiteral("talvik.desktop"));
+
+    // An entry of the user's that names the installed program stays.
+    QVERIFY(QDir().mkpath(QFileInfo(userEntry).path()));
+    QVERIFY(QFile::copy(systemEntry.fileName(), userEntry));
+    registerAt(dir, installed, {QStringLiteral(".qc")}, {system});
+    QVERIFY(QFileInfo::exists(userEntry));
+
+    // The running copy always takes over when nothing installed names it.
+    registerAt(dir, QStringLiteral("/elsewhere/talvik"), {QStringLiteral(".qc")}, {system});
+    QCOMPARE(execArguments(readText(userEntry)).value(0), QStringLiteral("/elsewhere/talvik"));
+}
+
+void tst_FileTypeRegistration::pathNotUtf8IsNotRegistered()
+{
+    QTemporaryDir dir;
+    const QString executable = QStringLiteral("/opt/lat") + QChar(QChar::ReplacementCharacter) + QStringLiteral("/talvik");
+    const QString errors = dir.filePath(QStringLiteral("stderr"));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int sink = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(saved >= 0 && sink >= 0);
+    ::dup2(sink, 2);
+    registerAt(dir, executable, {QStringLiteral(".qc"), QStringLiteral(".src")});
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(sink);
+    ::close(saved);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config"))));
+    QCOMPARE(readText(errors).count(QLatin1Char('\n')), 1);
+    QVERIFY(readText(errors).contains(QStringLiteral("not valid UTF-8")));
 }
 
 void tst_FileTypeRegistration::keepsOtherDefaults()
