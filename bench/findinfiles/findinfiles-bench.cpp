@@ -1,7 +1,7 @@
 // Generates a tree of 20,000 QuakeC sources (about 200 MB: most small, a
 // few large, a few full of hits) in a temporary folder, then times the
 // Find in Files walk and search against
-// grep -r -n -i -F --include='*.qc' on the same warm tree, in the same run.
+// LC_ALL=C grep -rniF -a --include='*.qc' on the same warm tree, in the same run.
 //
 // Usage: findinfiles-bench [runs] [text]     (defaults: 3, t_damage)
 #include "core/FolderWalk.h"
@@ -143,6 +143,11 @@ double runProcess(const QString &program, const QStringList &arguments, const QS
 {
     QProcess process;
     process.setWorkingDirectory(workFolder);
+    // The C locale: grep's case folding in a UTF-8 locale is several times
+    // slower, which would flatter the comparison.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.setStandardOutputFile(outputFile);
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
@@ -189,7 +194,7 @@ int main(int argc, char *argv[])
 
     // grep gets the same relative view of the tree, so its output is comparable.
     const QStringList grepArguments = {QStringLiteral("-r"), QStringLiteral("-n"), QStringLiteral("-i"),
-                                       QStringLiteral("-F"), QStringLiteral("--include=*.qc"), text,
+                                       QStringLiteral("-F"), QStringLiteral("-a"), QStringLiteral("--include=*.qc"), text,
                                        QStringLiteral("quake")};
     const QString talvikFind = QCoreApplication::applicationDirPath() + QStringLiteral("/talvik-find");
     const bool haveTool = QFile::exists(talvikFind);
@@ -219,12 +224,12 @@ int main(int argc, char *argv[])
     std::printf("search text: \"%s\", without case, %d timed runs each, medians\n", qPrintable(text), runs);
     std::printf("engine (walk + search, results kept): %.3f s, %lld occurrences on %lld lines\n", engineSeconds,
                 static_cast<long long>(engine.occurrences), static_cast<long long>(engine.lines));
-    std::printf("grep -r -n -i -F --include='*.qc':     %.3f s, %lld lines\n", grepSeconds,
+    std::printf("LC_ALL=C grep -rniF -a --include='*.qc': %.3f s, %lld lines\n", grepSeconds,
                 static_cast<long long>(grepLines));
     if (haveTool)
         std::printf("talvik-find (process, output to file): %.3f s, %lld lines\n", median(toolTimes),
                     static_cast<long long>(toolLines));
-    std::printf("ratio engine / grep: %.2f (target <= 1.00)\n", engineSeconds / grepSeconds);
+    std::printf("ratio engine / grep: %.2f (target <= 0.50)\n", engineSeconds / grepSeconds);
     if (engine.lines != grepLines)
         std::printf("NOTE: grep listed %lld lines, the engine found hits on %lld\n",
                     static_cast<long long>(grepLines), static_cast<long long>(engine.lines));

@@ -1,0 +1,121 @@
+// Opens a file that is one long line and one of the same size in ordinary
+// lines through the real document window, then types keys at the end of the
+// long line, and prints the figures: the open times, their ratio, and the
+// median and longest time a key takes until the window has repainted.
+// Lines starting "ROW<tab>" are for bench/run-all.
+//
+// Usage: longline-bench [megabytes] [keys]   (defaults: 2, 5; offscreen
+// unless another platform is set)
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "core/MemorySettingsStore.h"
+#include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
+#include "platform/RecordingShell.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Milliseconds to open the file and show it.
+double openMs(TlvFuncs &tlv, const QString &path, frmDocument **document)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *document = tlv.documents->OpenDocument(path, 0);
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds for one key, from the press until the repaint is done.
+double keyMs(QsciScintilla *editor, char key)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = QString(QLatin1Char(key));
+    QKeyEvent press(QEvent::KeyPress, int(key), Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, int(key), Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+    editor->viewport()->repaint();
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 2;
+    const int keys = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+
+    QTemporaryDir dir;
+    const QByteArray statement = "self.health = self.health - 10; ";
+    const qsizetype size = qsizetype(megabytes) * 1000 * 1000;
+    QByteArray oneLine;
+    oneLine.reserve(size);
+    while (oneLine.size() < size)
+        oneLine += statement;
+    QByteArray lines = oneLine;
+    for (qsizetype at = statement.size() * 3 - 1; at < lines.size(); at += statement.size() * 3)
+        lines[at] = '\n';
+    const QString longPath = dir.filePath(QStringLiteral("long.qc"));
+    const QString linesPath = dir.filePath(QStringLiteral("lines.qc"));
+    if (!writeFile(longPath, oneLine) || !writeFile(linesPath, lines))
+        return 1;
+
+    MemorySettingsStore settings;
+    ScriptedPrompter prompter;
+    RecordingShell shell;
+    TlvFuncs tlv(settings, prompter, shell);
+    frmMain window(tlv);
+    window.load(QString());
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+
+    frmDocument *ordinary = nullptr;
+    frmDocument *longOne = nullptr;
+    const double linesOpen = openMs(tlv, linesPath, &ordinary);
+    const double longOpen = openMs(tlv, longPath, &longOne);
+    if (!ordinary || !longOne)
+        return 1;
+    QsciScintilla *editor = longOne->rtfText();
+    editor->setFocus();
+    editor->setCursorPosition(0, editor->lineLength(0));
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i)
+        times.push_back(keyMs(editor, char('a' + i % 26)));
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+
+    std::printf("%d MB: one line opened in %.0f ms, ordinary lines in %.0f ms (ratio %.2f)\n", megabytes, longOpen,
+                linesOpen, longOpen / linesOpen);
+    std::printf("a key at the end of the long line: median %.1f ms, longest %.1f ms over %d keys\n", median,
+                times.back(), keys);
+    std::printf("ROW\topen a %d MB one-line file\t%.0f ms\t%.0f ms (%d MB of ordinary lines)\t%.2f\t<= 2.0\n",
+                megabytes, longOpen, linesOpen, megabytes, longOpen / linesOpen);
+    std::printf("ROW\ta key at the end of a %d MB line\t%.1f ms (median of %d)\t-\t-\t<= 50 ms\n", megabytes, median,
+                keys);
+    return 0;
+}
