@@ -105,7 +105,8 @@ QString FileTypeRegistration::quoteExecArgument(const QString &argument)
 
 QString FileTypeRegistration::execValue(const QString &program)
 {
-    const QString value = quoteExecArgument(program) + QStringLiteral(" %f");
+    // Files come after "--", so one named like an option still opens.
+    const QString value = quoteExecArgument(program) + QStringLiteral(" -- %f");
     QString escaped;
     for (QChar c : value) {
         if (c == QLatin1Char('\\'))

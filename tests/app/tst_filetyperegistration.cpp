@@ -127,7 +127,7 @@ void tst_FileTypeRegistration::registersBothTypes()
     QCOMPARE(queryDefault(mimeApps, QStringLiteral("application/x-wais-source")), QStringLiteral("talvik.desktop"));
 
     const QString desktop = readText(data + QStringLiteral("/applications/talvik.desktop"));
-    QCOMPARE(execArguments(desktop), (QStringList{QStringLiteral("/opt/talvik/talvik"), QStringLiteral("%f")}));
+    QCOMPARE(execArguments(desktop), (QStringList{QStringLiteral("/opt/talvik/talvik"), QStringLiteral("--"), QStringLiteral("%f")}));
     QVERIFY(desktop.contains(QStringLiteral("Icon=talvik\n")));
     QVERIFY(desktop.contains(QStringLiteral("MimeType=text/x-quakec;text/x-quakec-project;application/x-wais-source;")));
 
@@ -157,7 +157,7 @@ void tst_FileTypeRegistration::execLineSurvivesOddPaths()
     QFETCH(QString, executable);
     FileTypeRegistration registration(QStringLiteral("/d"), QStringLiteral("/c"), executable);
     const QString text = registration.desktopFileText();
-    const QStringList expected{executable, QStringLiteral("%f")};
+    const QStringList expected{executable, QStringLiteral("--"), QStringLiteral("%f")};
     QCOMPARE(execArguments(text), expected);
     QCOMPARE(FileTypeRegistration::execArguments(FileTypeRegistration::execValue(executable)), expected);
     // The path adds no line, and no other line takes anything from it.
