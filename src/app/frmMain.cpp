@@ -6,6 +6,7 @@
 #include "app/frmOptions.h"
 #include "app/AppIcons.h"
 #include "build/BuildManager.h"
+#include "app/frmHelp.h"
 #include "core/CommandLine.h"
 #include "core/SettingsStore.h"
 #include "documents/DocumentManager.h"
@@ -283,6 +284,8 @@ void frmMain::connectCommands()
     on("mnuFileExit", [this] { exitProgram(); });
     on("mnuToolsOptions", [this] { showOptions(); });
     on("mnuHelpAbout", [this] { showAbout(); });
+    on("mnuHelpContents", [this] { frmHelp::forWindow(this, m_tlv.programFolder())->showContents(); });
+    on("mnuHelpSearchForHelpOn", [this] { frmHelp::forWindow(this, m_tlv.programFolder())->showSearch(); });
     on("mnuWebUpdates", [this] { openWebPage(QStringLiteral("mnuWebUpdates")); });
     on("mnuWebomepage", [this] { openWebPage(QStringLiteral("mnuWebomepage")); });
     on("mnuWebFenmark", [this] { openWebPage(QStringLiteral("mnuWebFenmark")); });
@@ -585,7 +588,8 @@ frmOptions *frmMain::showOptions()
 QString frmMain::aboutText() const
 {
     return QStringLiteral("Talvik IDE v") + m_tlv.AppVersion + QStringLiteral("\r\n")
-           + QStringLiteral("Written by the Talvik team") + QLatin1Char('\r')
+           + QStringLiteral("Written by the Talvik team, free software under the GPL-3.0-or-later")
+           + QLatin1Char('\r')
            + QStringLiteral("Code editing by QScintilla, built on Scintilla");
 }
 

@@ -334,6 +334,7 @@ void tst_frmMain::aboutAndWebLinks()
     const QStringList secondSplit = firstSplit.at(1).split(QLatin1Char('\r'));
     QCOMPARE(secondSplit.size(), 2);
     QVERIFY(secondSplit.at(0).contains(QStringLiteral("Talvik team")));
+    QVERIFY(secondSplit.at(0).contains(QStringLiteral("GPL-3.0-or-later")));
     QVERIFY(secondSplit.at(1).contains(QStringLiteral("QScintilla")));
 
     main->action(QStringLiteral("mnuWebUpdates"))->trigger();
