@@ -2,6 +2,7 @@
 
 #include "app/TlvFuncs.h"
 #include "core/PathStyle.h"
+#include "core/QuakeSetup.h"
 #include "platform/Prompter.h"
 
 #include <QButtonGroup>
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,9 +126,18 @@ void frmOptions::buildControls()
     right->addWidget(frame3);
     right->addStretch();
     right->addLayout(buttons);
-    auto *main = new QHBoxLayout(this);
+    auto *main = new QHBoxLayout;
     main->addWidget(frame2, 1);
     main->addLayout(right);
+
+    m_guidance = new QLabel(this);
+    m_guidance->setObjectName(QStringLiteral("guidance"));
+    m_guidance->setWordWrap(true);
+    m_guidance->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_guidance->hide();
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(m_guidance);
+    outer->addLayout(main);
 }
 
 void frmOptions::loadFromSettings()
@@ -144,6 +155,21 @@ void frmOptions::loadFromSettings()
     StartMax->setChecked(m_tlv.ReadSettingInt(QStringLiteral("StartMax"), 0) != 0);
     qfolder->setText(m_tlv.ReadSetting(QStringLiteral("quakefolder"), defaultQuakeFolder()));
     qengine->setText(m_tlv.ReadSetting(QStringLiteral("quakeengine"), defaultEngine()));
+}
+
+void frmOptions::showFirstRunGuidance(const QString &home, const QString &searchPath)
+{
+    const QString folder = QuakeSetup::proposeQuakeFolder(QuakeSetup::candidateFolders(home));
+    const QStringList engines = QuakeSetup::enginesOnPath(searchPath);
+    const bool compiler = !QStandardPaths::findExecutable(QStringLiteral("fteqcc"),
+                                                          searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+                               .isEmpty();
+    if (!folder.isEmpty() && m_tlv.ReadSetting(QStringLiteral("quakefolder")).isEmpty())
+        qfolder->setText(folder);
+    if (!engines.isEmpty() && m_tlv.ReadSetting(QStringLiteral("quakeengine")).isEmpty())
+        qengine->setText(engines.first());
+    m_guidance->setText(QuakeSetup::guidance(folder, engines, compiler));
+    m_guidance->show();
 }
 
 void frmOptions::browseEngine()

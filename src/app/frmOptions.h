@@ -32,6 +32,11 @@ public:
     QPushButton *Cancel = nullptr;
 
     void loadFromSettings();
+    // First use: explains what a project needs and, where the settings hold
+    // nothing yet, proposes the Quake folder and engine found under home and
+    // on searchPath.
+    void showFirstRunGuidance(const QString &home, const QString &searchPath);
+    QLabel *guidanceLabel() const { return m_guidance; }
     void browseEngine();
     void chooseQuakeFolder();
     void accept() override;
@@ -44,4 +49,5 @@ private:
 
     TlvFuncs &m_tlv;
     QButtonGroup *m_warnGroup = nullptr;
+    QLabel *m_guidance = nullptr;
 };

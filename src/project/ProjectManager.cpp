@@ -2,6 +2,7 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "app/frmOptions.h"
 #include "core/PathStyle.h"
 #include "core/ProgsSrc.h"
 #include "core/ProjectPaths.h"
@@ -246,6 +247,25 @@ void ProjectManager::showNewDialog()
         m_newDialog = new frmNewDialog(m_tlv, m_main);
     m_newDialog->show();
     m_newDialog->raise();
+}
+
+void ProjectManager::ShowNewProjectWizardAfterSetup()
+{
+    if (!quakeFolder().isEmpty()) {
+        ShowNewProjectWizard();
+        return;
+    }
+    frmOptions *options = m_main.showOptions();
+    options->showFirstRunGuidance(QDir::homePath(), qEnvironmentVariable("PATH"));
+    connect(
+        options, &QDialog::finished, this,
+        [this](int result) {
+            if (result == QDialog::Accepted)
+                ShowNewProjectWizard();
+            else
+                m_tlv.prompter().message(frmNewProject::noQuakeFolderMessage());
+        },
+        Qt::SingleShotConnection);
 }
 
 void ProjectManager::ShowNewProjectWizard()

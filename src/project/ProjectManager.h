@@ -35,6 +35,9 @@ public:
     // The start-up dialog, shown by the start procedure.
     void showNewDialog();
     void ShowNewProjectWizard();
+    // Without a Quake folder, Options comes first with an explanation, and
+    // the wizard follows its OK; a Cancel ends with the wizard's own message.
+    void ShowNewProjectWizardAfterSetup();
     frmNewDialog *newDialog() const;
     frmNewProject *wizard() const;
 

@@ -173,7 +173,7 @@ void frmNewDialog::newQuakeCFile()
 
 void frmNewDialog::newProject()
 {
-    m_tlv.projects->ShowNewProjectWizard();
+    m_tlv.projects->ShowNewProjectWizardAfterSetup();
     close();
 }
 

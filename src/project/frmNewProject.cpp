@@ -16,17 +16,17 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString noQuakeFolder = QStringLiteral("Quake folder not set up! Use the Options menu then reload the wizard!");
-
-} // namespace
+QString frmNewProject::noQuakeFolderMessage()
+{
+    return QStringLiteral("Quake folder not set up! Use the Options menu then reload the wizard!");
+}
 
 frmNewProject::frmNewProject(TlvFuncs &tlv, frmMain &mainWindow)
     : ToolDialog(mainWindow, QStringLiteral("frmNewProject"), QStringLiteral("New Project Wizard"))
     , m_tlv(tlv)
 {
     if (m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString()).isEmpty()) {
-        m_tlv.prompter().message(noQuakeFolder);
+        m_tlv.prompter().message(noQuakeFolderMessage());
         m_main.showOptions();
     }
 

@@ -18,6 +18,8 @@ class frmNewProject : public ToolDialog
 public:
     frmNewProject(TlvFuncs &tlv, frmMain &mainWindow);
 
+    static QString noQuakeFolderMessage();
+
     QStackedWidget *pages() const { return m_pages; }
     QLineEdit *projectName() const { return m_name; }
     QRadioButton *codeFrom(int index) const { return index == 0 ? m_defaultCode : m_emptyCode; }

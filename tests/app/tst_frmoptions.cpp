@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_frmOptions : public QObject
@@ -25,6 +26,8 @@ private slots:
     void quakeFolderButton();
     void oneInstanceLoadedAfresh();
     void levelOutsideRange();
+    void firstRunProposals_data();
+    void firstRunProposals();
 
 private:
     static QString s() { return QStringLiteral("Settings"); }
@@ -157,6 +160,56 @@ void tst_frmOptions::levelOutsideRange()
         QVERIFY(!button->isChecked());
     QTest::mouseClick(dialog.OK, Qt::LeftButton);
     QCOMPARE(env.tlv->WarningLevel, 7);
+}
+
+void tst_frmOptions::firstRunProposals_data()
+{
+    QTest::addColumn<bool>("settingsHeld");
+    QTest::addColumn<bool>("dataPresent");
+    QTest::newRow("fresh, data found") << false << true;
+    QTest::newRow("fresh, nothing found") << false << false;
+    QTest::newRow("settings kept over what was found") << true << true;
+}
+
+void tst_frmOptions::firstRunProposals()
+{
+    QFETCH(bool, settingsHeld);
+    QFETCH(bool, dataPresent);
+    TestEnvironment env;
+    QTemporaryDir home;
+    QTemporaryDir bin;
+    const QString pak = home.filePath(QStringLiteral(".quakespasm/id1/pak0.pak"));
+    if (dataPresent) {
+        QVERIFY(QDir().mkpath(QFileInfo(pak).absolutePath()));
+        QFile file(pak);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QFile engine(bin.filePath(QStringLiteral("darkplaces")));
+        QVERIFY(engine.open(QIODevice::WriteOnly));
+        QVERIFY(engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    if (settingsHeld) {
+        env.settings.write(s(), QStringLiteral("quakefolder"), QStringLiteral("/games/q"));
+        env.settings.write(s(), QStringLiteral("quakeengine"), QStringLiteral("myquake"));
+    }
+    frmOptions dialog(*env.tlv);
+    const QString folderBefore = dialog.qfolder->text();
+    const QString engineBefore = dialog.qengine->text();
+    QVERIFY(dialog.guidanceLabel()->isHidden());
+    dialog.showFirstRunGuidance(home.path(), bin.path());
+    QVERIFY(!dialog.guidanceLabel()->isHidden());
+    const QString guidance = dialog.guidanceLabel()->text();
+    QVERIFY(guidance.contains(QStringLiteral("three things")));
+    if (dataPresent && !settingsHeld) {
+        QCOMPARE(dialog.qfolder->text(), QDir::cleanPath(home.filePath(QStringLiteral(".quakespasm"))));
+        QCOMPARE(dialog.qengine->text(), QStringLiteral("darkplaces"));
+    } else {
+        QCOMPARE(dialog.qfolder->text(), folderBefore);
+        QCOMPARE(dialog.qengine->text(), engineBefore);
+    }
+    QCOMPARE(guidance.contains(QStringLiteral("Engines found: darkplaces")), dataPresent);
+    QCOMPARE(guidance.contains(QStringLiteral("ln -s")), !dataPresent);
+    // Nothing is stored before OK.
+    QCOMPARE(env.settings.contains(s(), QStringLiteral("quakefolder")), settingsHeld);
 }
 
 QTEST_MAIN(tst_frmOptions)

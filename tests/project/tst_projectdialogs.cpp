@@ -49,6 +49,8 @@ private slots:
     void existingTabBrowses();
     void recentProjectOpens();
     void newDialogButtons();
+    void newProjectWithoutQuakeFolder_data();
+    void newProjectWithoutQuakeFolder();
 
     void wizardWithoutQuakeFolder();
     void wizardPages();
@@ -244,6 +246,49 @@ void tst_ProjectDialogs::newDialogButtons()
     QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(!m_env->settings.contains(QStringLiteral("Settings"), QStringLiteral("shownewdialog")));
+}
+
+void tst_ProjectDialogs::newProjectWithoutQuakeFolder_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK goes on to the wizard") << "OK";
+    QTest::newRow("Cancel ends with the message") << "Cancel";
+    QTest::newRow("closing Options counts as Cancel") << "close";
+}
+
+void tst_ProjectDialogs::newProjectWithoutQuakeFolder()
+{
+    QFETCH(QString, answer);
+    QPointer<frmNewDialog> dialog = openNewDialog();
+    dialog->findChild<QPushButton *>(QStringLiteral("cmdNewProject"))->click();
+    QTRY_VERIFY(dialog.isNull());
+
+    // Options comes first, alone, and says what a project needs.
+    QPointer<frmOptions> options = m_main->findChild<frmOptions *>();
+    QVERIFY(options);
+    QVERIFY(options->isVisible());
+    QVERIFY(options->guidanceLabel()->isVisible());
+    QVERIFY(options->guidanceLabel()->text().contains(QStringLiteral("three things")));
+    QVERIFY(!m_env->tlv->projects->wizard() || !m_env->tlv->projects->wizard()->isVisible());
+    QVERIFY(m_env->prompter.messages().isEmpty());
+
+    if (answer == QLatin1String("OK")) {
+        options->OK->click();
+        QVERIFY(m_env->tlv->projects->wizard());
+        QVERIFY(m_env->tlv->projects->wizard()->isVisible());
+        QVERIFY(m_env->prompter.messages().isEmpty());
+        QVERIFY(!m_env->settings.read(QStringLiteral("Settings"), QStringLiteral("quakefolder")).isEmpty());
+    } else {
+        m_env->prompter.answerMessage(Prompter::Answer::Ok);
+        if (answer == QLatin1String("Cancel"))
+            options->Cancel->click();
+        else
+            options->close();
+        QCOMPARE(m_env->prompter.messages(), QStringList{frmNewProject::noQuakeFolderMessage()});
+        QVERIFY(!m_env->tlv->projects->wizard() || !m_env->tlv->projects->wizard()->isVisible());
+        QVERIFY(!m_env->settings.contains(QStringLiteral("Settings"), QStringLiteral("quakefolder")));
+    }
+    QTRY_VERIFY(options.isNull());
 }
 
 void tst_ProjectDialogs::wizardWithoutQuakeFolder()

@@ -1,0 +1,101 @@
+#include "core/QuakeSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+void makeFile(const QString &path, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("x") == 1);
+    file.close();
+    QVERIFY(file.setPermissions(permissions));
+}
+} // namespace
+
+class tst_QuakeSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void proposeFolder_data();
+    void proposeFolder();
+    void readOnlyDataIsNotProposed();
+    void enginesOnPath();
+    void guidanceSaysWhatWasFound();
+};
+
+void tst_QuakeSetup::proposeFolder_data()
+{
+    QTest::addColumn<QStringList>("paks");     // files made under home
+    QTest::addColumn<QString>("expected");     // relative to home, empty: none
+    QTest::newRow("nothing") << QStringList{} << QString();
+    QTest::newRow("quake folder") << QStringList{"quake/id1/pak0.pak"} << "quake";
+    QTest::newRow("upper case data") << QStringList{"games/quake/id1/PAK0.PAK"} << "games/quake";
+    QTest::newRow("engine folder") << QStringList{".darkplaces/id1/pak0.pak"} << ".darkplaces";
+    QTest::newRow("first in order wins") << QStringList{".darkplaces/id1/pak0.pak", ".quakespasm/id1/pak0.pak"}
+                                         << ".quakespasm";
+    QTest::newRow("folder without data") << QStringList{"quake/id1/pak1.pak"} << QString();
+    QTest::newRow("data not in id1") << QStringList{"quake/pak0.pak"} << QString();
+}
+
+void tst_QuakeSetup::proposeFolder()
+{
+    QFETCH(QStringList, paks);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    for (const QString &pak : paks)
+        makeFile(home.filePath(pak));
+    const QString proposed = QuakeSetup::proposeQuakeFolder(QuakeSetup::candidateFolders(home.path()));
+    QCOMPARE(proposed, expected.isEmpty() ? QString() : QDir::cleanPath(home.filePath(expected)));
+}
+
+void tst_QuakeSetup::readOnlyDataIsNotProposed()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write everywhere");
+    QTemporaryDir home;
+    makeFile(home.filePath(QStringLiteral("quake/id1/pak0.pak")));
+    makeFile(home.filePath(QStringLiteral(".darkplaces/id1/pak0.pak")));
+    QFile::setPermissions(home.filePath(QStringLiteral("quake")), QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(QuakeSetup::proposeQuakeFolder(QuakeSetup::candidateFolders(home.path())),
+             home.filePath(QStringLiteral(".darkplaces")));
+    QFile::setPermissions(home.filePath(QStringLiteral("quake")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void tst_QuakeSetup::enginesOnPath()
+{
+    QTemporaryDir a;
+    QTemporaryDir b;
+    const auto exec = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    makeFile(a.filePath(QStringLiteral("fteqw")), exec);
+    makeFile(b.filePath(QStringLiteral("darkplaces")), exec);
+    makeFile(b.filePath(QStringLiteral("ezquake"))); // not executable
+    makeFile(b.filePath(QStringLiteral("winquake")), exec); // not an engine we know
+    const QString path = a.path() + QDir::listSeparator() + b.path();
+    QCOMPARE(QuakeSetup::enginesOnPath(path), (QStringList{"darkplaces", "fteqw"}));
+    QCOMPARE(QuakeSetup::enginesOnPath(QString()), QStringList{});
+}
+
+void tst_QuakeSetup::guidanceSaysWhatWasFound()
+{
+    const QString found = QuakeSetup::guidance(QStringLiteral("/home/me/quake"), {"quakespasm", "fteqw"}, true);
+    QVERIFY(found.contains(QStringLiteral("three things")));
+    QVERIFY(found.contains(QStringLiteral("Game data was found in /home/me/quake")));
+    QVERIFY(found.contains(QStringLiteral("Engines found: quakespasm, fteqw.")));
+    QVERIFY(!found.contains(QStringLiteral("fteqcc was not found")));
+
+    const QString none = QuakeSetup::guidance(QString(), {}, false);
+    QVERIFY(none.contains(QStringLiteral("ln -s")));
+    QVERIFY(none.contains(QStringLiteral("No engine was found")));
+    QVERIFY(none.contains(QStringLiteral("fteqcc was not found")));
+}
+
+QTEST_GUILESS_MAIN(tst_QuakeSetup)
+#include "tst_quakesetup.moc"
