@@ -144,7 +144,7 @@ void frmNewProject::cmdFinish_Click()
                                         "and not \".\" or \"..\"."));
         return;
     case NewProject::Result::NoQuakeFolder:
-        prompter.message(noQuakeFolder);
+        prompter.message(noQuakeFolderMessage());
         return;
     case NewProject::Result::NoCodeBase:
         prompter.message(QStringLiteral("The default code base was not found in ") + outcome.problemPath
