@@ -28,7 +28,7 @@ check "the default code bases are beside it" "[ -f '$root/usr/lib/talvik/qc/src/
 check "the user guide is beside it" "[ -f '$root/usr/lib/talvik/doc/guide.html' ]"
 check "usr/bin/talvik links into the program folder" "[ \"\$(readlink '$root/usr/bin/talvik')\" = ../lib/talvik/talvik ]"
 check "the binaries are stripped" "! readelf -S '$root/usr/lib/talvik/talvik' | grep -q '\.symtab' && ! readelf -S '$root/usr/lib/talvik/frikqcc' | grep -q '\.symtab'"
-check "the desktop file runs /usr/bin/talvik" "grep -qx 'Exec=/usr/bin/talvik -- %f' '$root/usr/share/applications/talvik.desktop'"
+check "the desktop file runs /usr/bin/talvik" "grep -qxF 'Exec=\"/usr/bin/talvik\" -- %f' '$root/usr/share/applications/talvik.desktop'"
 check "the MIME package is there" "[ -f '$root/usr/share/mime/packages/talvik.xml' ]"
 check "the icons are there" "[ -f '$root/usr/share/icons/hicolor/scalable/apps/talvik.svg' ] && [ -f '$root/usr/share/icons/hicolor/48x48/apps/talvik.png' ]"
 check "the AppStream file is there" "[ -f '$root/usr/share/metainfo/invalid.talvik.Talvik.metainfo.xml' ]"
