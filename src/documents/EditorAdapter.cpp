@@ -116,6 +116,12 @@ void EditorAdapter::goToLine(int line)
     m_editor.SendScintilla(Base::SCI_GOTOLINE, static_cast<unsigned long>(line));
 }
 
+void EditorAdapter::foldAll(bool contract)
+{
+    m_editor.SendScintilla(Base::SCI_FOLDALL,
+                           static_cast<unsigned long>(contract ? Base::SC_FOLDACTION_CONTRACT : Base::SC_FOLDACTION_EXPAND));
+}
+
 void EditorAdapter::toggleMacroRecording()
 {
     if (!m_macro)

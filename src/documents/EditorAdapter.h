@@ -51,6 +51,9 @@ public:
     // Puts the caret at the start of a line counted from 0 and brings it into view.
     void goToLine(int line);
 
+    // Folds every block (contract) or opens them all.
+    void foldAll(bool contract);
+
     bool isRecordingMacro() const { return m_recording; }
     // The macro recorded last in this editor, as text.
     QString lastMacro() const { return m_lastMacro; }

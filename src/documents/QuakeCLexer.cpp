@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 QuakeCLexer::QuakeCLexer(QObject *parent)
     : QsciLexerCustom(parent)
+    , m_scheme(EditorScheme::light())
     , m_scanner(std::make_unique<QuakeCScanner>(m_language))
 {
     setDefaultFont(editorFont());
@@ -37,6 +40,8 @@ QString QuakeCLexer::description(int style) const
         return QStringLiteral("String");
     case QuakeCScanner::Number:
         return QStringLiteral("Number");
+    case QuakeCScanner::Builtin:
+        return QStringLiteral("Builtin function");
     default:
         return QString();
     }
@@ -44,21 +49,33 @@ QString QuakeCLexer::description(int style) const
 
 QColor QuakeCLexer::defaultColor(int style) const
 {
-    switch (style) {
-    case QuakeCScanner::Comment:
-    case QuakeCScanner::BlockComment:
-        return QColor(0x00, 0x80, 0x00);
-    case QuakeCScanner::Keyword:
-        return QColor(0x00, 0x00, 0xc0);
-    case QuakeCScanner::SecondWord:
-        return QColor(0x80, 0x00, 0x80);
-    case QuakeCScanner::String:
-        return QColor(0xa0, 0x20, 0x20);
-    case QuakeCScanner::Number:
-        return QColor(0x00, 0x70, 0x80);
-    default:
-        return QColor(Qt::black);
-    }
+    if (style >= 0 && style < QuakeCScanner::StyleCount)
+        return QColor(QRgb(m_scheme.text[size_t(style)]));
+    return QColor(QRgb(m_scheme.text[QuakeCScanner::Default]));
+}
+
+QColor QuakeCLexer::defaultPaper(int) const
+{
+    return QColor(QRgb(m_scheme.paper));
+}
+
+const char *QuakeCLexer::blockStart(int *style) const
+{
+    if (style)
+        *style = QuakeCScanner::Default;
+    return "{";
+}
+
+const char *QuakeCLexer::blockEnd(int *style) const
+{
+    if (style)
+        *style = QuakeCScanner::Default;
+    return "}";
+}
+
+int QuakeCLexer::braceStyle() const
+{
+    return QuakeCScanner::Default;
 }
 
 QFont QuakeCLexer::defaultFont(int) const
@@ -119,7 +136,37 @@ void QuakeCLexer::styleText(int start, int end)
     if (!text)
         return;
     QByteArray styles(length, char(QuakeCScanner::Default));
-    m_scanner->scan(text, length, inBlockComment, styles.data());
+    const long firstLine = ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    // Each line keeps the fold depth at its end, so styling can start anywhere.
+    const int depth = firstLine > 0
+        ? int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(firstLine - 1)))
+        : 0;
+    QList<QuakeCScanner::LineFold> folds;
+    m_scanner->scan(text, length, inBlockComment, styles.data(), depth, &folds);
     ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
+    setFoldLevels(*ed, firstLine, folds);
+}
+
+void QuakeCLexer::setFoldLevels(QsciScintilla &ed, long firstLine, const QList<QuakeCScanner::LineFold> &folds)
+{
+    long line = firstLine;
+    for (const QuakeCScanner::LineFold &fold : folds) {
+        const int level = (QsciScintillaBase::SC_FOLDLEVELBASE + std::min(fold.level, 0xFFF - 0x400))
+            | (fold.header ? QsciScintillaBase::SC_FOLDLEVELHEADERFLAG : 0);
+        ed.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(fold.endDepth));
+        ed.SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line), long(level));
+        ++line;
+    }
+}
+
+void QuakeCLexer::setScheme(const EditorScheme &scheme)
+{
+    m_scheme = scheme;
+    auto colour = [](EditorScheme::Rgb rgb) { return QColor(QRgb(rgb)); };
+    setDefaultPaper(colour(scheme.paper));
+    setDefaultColor(colour(scheme.text[QuakeCScanner::Default]));
+    setPaper(colour(scheme.paper), -1);
+    for (int style = 0; style < QuakeCScanner::StyleCount; ++style)
+        setColor(colour(scheme.text[size_t(style)]), style);
 }

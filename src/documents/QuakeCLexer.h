@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditorScheme.h"
 #include "core/QuakeCLanguage.h"
 #include "core/QuakeCScanner.h"
 
@@ -19,13 +20,23 @@ public:
     const char *language() const override;
     QString description(int style) const override;
     QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
     QFont defaultFont(int style) const override;
     void styleText(int start, int end) override;
+    // A new line after "{" is indented one step more, and a typed "}" goes
+    // back a step; braces in comments and strings neither indent nor match.
+    const char *blockStart(int *style = nullptr) const override;
+    const char *blockEnd(int *style = nullptr) const override;
+    int braceStyle() const override;
 
     // Takes a freshly built definition; text already coloured is coloured
     // again only when the definition differs from the one in use.
     void setLanguage(const QuakeCLanguage &language);
     const QuakeCLanguage &languageDefinition() const { return m_language; }
+
+    // Colours every style from the scheme; the editor repaints at once.
+    void setScheme(const EditorScheme &scheme);
+    const EditorScheme &scheme() const { return m_scheme; }
 
     // "Courier" 12 pixels high, or the system's monospace font where Courier
     // resolves to a proportional one.
@@ -33,7 +44,9 @@ public:
 
 private:
     static QFont resolveEditorFont();
+    static void setFoldLevels(QsciScintilla &ed, long firstLine, const QList<QuakeCScanner::LineFold> &folds);
 
+    EditorScheme m_scheme;
     QuakeCLanguage m_language;
     std::unique_ptr<QuakeCScanner> m_scanner;
 };
