@@ -1,5 +1,6 @@
 #include "app/StartProcedure.h"
 
+#include "app/SessionRestore.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -43,6 +44,8 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     });
     mainWindow->load(commandLine);
     mainWindow->show();
+    if (commandLine.isEmpty())
+        SessionRestore::restore(tlv);
 
     if (shouldShowNewDialog(tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0")), commandLine.isEmpty()))
         tlv.projects->showNewDialog();

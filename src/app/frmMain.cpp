@@ -2,6 +2,7 @@
 
 #include "app/FileTypeRegistration.h"
 #include "app/RecentFiles.h"
+#include "app/SessionRestore.h"
 #include "app/TlvFuncs.h"
 #include "app/frmOptions.h"
 #include "app/AppIcons.h"
@@ -144,6 +145,18 @@ void frmMain::createMenus()
     addItem(edit, QStringLiteral("mnuEditFindNext"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
     addItem(edit, QStringLiteral("mnuEditFindFiles"), QStringLiteral("Find in Files"));
     addItem(edit, QStringLiteral("mnuEditReplace"), QStringLiteral("Replace..."));
+    addSeparator(edit, QStringLiteral("mnuEditBarGoTo"));
+    addItem(edit, QStringLiteral("mnuEditGoToLine"), QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+
+    QMenu *view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
+    addItem(view, QStringLiteral("mnuViewZoomIn"), QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    addItem(view, QStringLiteral("mnuViewZoomOut"), QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    addItem(view, QStringLiteral("mnuViewZoomReset"), QStringLiteral("&Reset Zoom"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    addSeparator(view, QStringLiteral("mnuViewBar0"));
+    addItem(view, QStringLiteral("mnuViewFoldAll"), QStringLiteral("&Fold All"));
+    addItem(view, QStringLiteral("mnuViewUnfoldAll"), QStringLiteral("&Unfold All"));
+    addSeparator(view, QStringLiteral("mnuViewBar1"));
+    addItem(view, QStringLiteral("mnuViewWhitespace"), QStringLiteral("Show &Whitespace"));
 
     QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
     addItem(tools, QStringLiteral("mnuToolsRecMacro"), QStringLiteral("Record Macro"));
@@ -179,6 +192,7 @@ void frmMain::createMenus()
     addItem(window, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("Tile &Horizontal"));
     addItem(window, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Tile &Vertical"));
     addItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Arrange Icons"));
+    addItem(window, QStringLiteral("mnuWindowTabbed"), QStringLiteral("&Tabbed Documents"));
     connect(window, &QMenu::aboutToShow, this, &frmMain::rebuildWindowMenu);
 
     QMenu *help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
@@ -633,6 +647,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 bool frmMain::runExitSequence()
 {
     m_tlv.CancelClose = false;
+    const SessionState session = SessionRestore::capture(m_tlv);
     if (!m_tlv.documents->closeAllDocuments()) {
         // The window whose prompt was cancelled set CancelClose; clearing it
         // here keeps a later Close All or exit from stopping by itself.
@@ -645,6 +660,7 @@ bool frmMain::runExitSequence()
         return false;
     }
     storeExitSettings();
+    SessionRestore::store(m_tlv, session);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "app/frmOptions.h"
 
+#include "app/EditorOptionsPage.h"
 #include "app/TlvFuncs.h"
+#include "documents/DocumentManager.h"
+#include "documents/EditorPreferences.h"
 #include "core/PathStyle.h"
 #include "core/QuakeSetup.h"
 #include "platform/Prompter.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 frmOptions::frmOptions(TlvFuncs &tlv, QWidget *parent)
@@ -125,10 +129,18 @@ void frmOptions::buildControls()
     auto *right = new QVBoxLayout;
     right->addWidget(frame3);
     right->addStretch();
-    right->addLayout(buttons);
-    auto *main = new QHBoxLayout;
+    // The program's options keep their arrangement on the first page; the
+    // editor's come second, and OK and Cancel answer for both.
+    auto *program = new QWidget;
+    program->setObjectName(QStringLiteral("ProgramPage"));
+    auto *main = new QHBoxLayout(program);
     main->addWidget(frame2, 1);
     main->addLayout(right);
+    editorPage = new EditorOptionsPage;
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->addTab(program, QStringLiteral("Program"));
+    pages->addTab(editorPage, QStringLiteral("Editor"));
 
     m_guidance = new QLabel(this);
     m_guidance->setObjectName(QStringLiteral("guidance"));
@@ -137,7 +149,8 @@ void frmOptions::buildControls()
     m_guidance->hide();
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(m_guidance);
-    outer->addLayout(main);
+    outer->addWidget(pages);
+    outer->addLayout(buttons);
 }
 
 void frmOptions::loadFromSettings()
@@ -155,6 +168,14 @@ void frmOptions::loadFromSettings()
     StartMax->setChecked(m_tlv.ReadSettingInt(QStringLiteral("StartMax"), 0) != 0);
     qfolder->setText(m_tlv.ReadSetting(QStringLiteral("quakefolder"), defaultQuakeFolder()));
     qengine->setText(m_tlv.ReadSetting(QStringLiteral("quakeengine"), defaultEngine()));
+    editorPage->load(editorOptions());
+}
+
+EditorOptions frmOptions::editorOptions() const
+{
+    if (m_tlv.documents)
+        return m_tlv.documents->editorPreferences()->options();
+    return EditorOptions::read(m_tlv.settings());
 }
 
 void frmOptions::showFirstRunGuidance(const QString &home, const QString &searchPath)
@@ -212,5 +233,10 @@ void frmOptions::accept()
     m_tlv.WriteSetting(QStringLiteral("quakeengine"), qengine->text());
     m_tlv.WriteSetting(QStringLiteral("quakefolder"), qfolder->text());
     m_tlv.WarningLevel = nwarning;
+    const EditorOptions options = editorPage->options(editorOptions());
+    if (m_tlv.documents)
+        m_tlv.documents->editorPreferences()->setOptions(options);
+    else
+        options.write(m_tlv.settings());
     QDialog::accept();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/EditorOptions.h"
+
 #include <QDialog>
 
+class EditorOptionsPage;
 class QButtonGroup;
+class QTabWidget;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +34,8 @@ public:
     QRadioButton *warn[5] = {};
     QPushButton *OK = nullptr;
     QPushButton *Cancel = nullptr;
+    QTabWidget *pages = nullptr;
+    EditorOptionsPage *editorPage = nullptr;
 
     void loadFromSettings();
     // First use: explains what a project needs and, where the settings hold
@@ -46,6 +52,7 @@ public:
 
 private:
     void buildControls();
+    EditorOptions editorOptions() const;
 
     TlvFuncs &m_tlv;
     QButtonGroup *m_warnGroup = nullptr;

@@ -6,6 +6,8 @@
 #include "core/DocumentPath.h"
 #include "core/TextFile.h"
 #include "documents/EditCommands.h"
+#include "documents/EditorPreferences.h"
+#include "documents/ViewCommands.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
 
@@ -15,14 +17,32 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 
 DocumentManager::DocumentManager(TlvFuncs &tlv, frmMain &mainWindow)
     : QObject(&mainWindow)
     , m_tlv(tlv)
     , m_main(mainWindow)
+    , m_editorPreferences(new EditorPreferences(tlv.settings(), this))
 {
     connectCommands();
     m_editCommands = new EditCommands(tlv, mainWindow, *this);
+    m_viewCommands = new ViewCommands(tlv, mainWindow, *this, *m_editorPreferences);
+}
+
+void DocumentManager::relabelTabs()
+{
+    auto *bar = m_main.mdiArea()->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || m_main.mdiArea()->viewMode() != QMdiArea::TabbedView)
+        return;
+    // Tabs cannot be moved, so they stand in the order the windows were made.
+    const QList<QMdiSubWindow *> windows = m_main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < windows.size() && i < bar->count(); ++i) {
+        if (auto *document = qobject_cast<frmDocument *>(windows[i]->widget())) {
+            bar->setTabText(i, document->tabLabel());
+            bar->setTabToolTip(i, document->name());
+        }
+    }
 }
 
 void DocumentManager::connectCommands()
@@ -71,6 +91,8 @@ frmDocument *DocumentManager::NewDocument(bool addToList)
         window->showMaximized();
     else
         window->show();
+    connect(document, &QWidget::windowTitleChanged, this, &DocumentManager::relabelTabs);
+    relabelTabs();
     m_main.mdiArea()->setActiveSubWindow(window);
     if (addToList) {
         QComboBox *openFiles = m_main.openFiles();

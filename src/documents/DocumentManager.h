@@ -9,6 +9,8 @@ class frmMain;
 class frmDocument;
 class QMdiSubWindow;
 class EditCommands;
+class EditorPreferences;
+class ViewCommands;
 
 // The document operations: creating, opening, saving and closing document
 // windows, and the main window's open-files list.
@@ -52,6 +54,12 @@ public:
 
     int untitledCounter() const { return m_untitledCounter; }
     EditCommands *editCommands() const { return m_editCommands; }
+    EditorPreferences *editorPreferences() const { return m_editorPreferences; }
+    ViewCommands *viewCommands() const { return m_viewCommands; }
+
+    // In tabbed view each tab shows its file's name, the full path in its
+    // tooltip; the platform resets a tab's text at every change of the title.
+    void relabelTabs();
 
 private:
     enum class LineRequest { None, Line, Invalid };
@@ -66,4 +74,6 @@ private:
     frmMain &m_main;
     int m_untitledCounter = 0;
     EditCommands *m_editCommands = nullptr;
+    EditorPreferences *m_editorPreferences = nullptr;
+    ViewCommands *m_viewCommands = nullptr;
 };

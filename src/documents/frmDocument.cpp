@@ -6,6 +6,9 @@
 #include "core/QuakeCLanguage.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
+#include "documents/EditorAppearance.h"
+#include "documents/EditorKeyFilter.h"
+#include "documents/EditorPreferences.h"
 #include "documents/Latin1Editor.h"
 #include "documents/QuakeCLexer.h"
 #include "platform/Prompter.h"
@@ -16,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -63,6 +67,9 @@ void frmDocument::createEditor()
     m_lexer->setLanguage(QuakeCLanguage::build(m_tlv.QuakeCKeywords));
     m_editor->setLexer(m_lexer);
     m_adapter = new EditorAdapter(*m_editor);
+    EditorPreferences *preferences = m_tlv.documents ? m_tlv.documents->editorPreferences() : nullptr;
+    new EditorAppearance(*m_editor, *m_lexer, preferences);
+    new EditorKeyFilter(*m_editor, preferences);
     // Cut, copy, paste and select all are the menu's commands; the editor
     // must not take their keys first.
     for (const QKeyCombination combination : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A}) {
@@ -119,6 +126,13 @@ void frmDocument::setCaption(const QString &caption)
 QString frmDocument::name() const
 {
     return m_caption.startsWith(changedMark) ? m_caption.mid(changedMark.size()) : m_caption;
+}
+
+QString frmDocument::tabLabel() const
+{
+    const QString file = QFileInfo(name()).fileName();
+    const QString shown = file.isEmpty() ? name() : file;
+    return m_caption.startsWith(changedMark) ? changedMark + shown : shown;
 }
 
 void frmDocument::textChanged()

@@ -30,6 +30,8 @@ public:
     void setCaption(const QString &caption);
     // The caption without the "* " mark.
     QString name() const;
+    // The file's name alone, with the "* " mark while changed: a tab's label.
+    QString tabLabel() const;
 
     // 0 unchanged since loaded or saved, 1 changed.
     int edited = 0;

@@ -1,0 +1,115 @@
+#include "documents/ViewCommands.h"
+
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "documents/DocumentManager.h"
+#include "documents/EditorAdapter.h"
+#include "documents/EditorPreferences.h"
+#include "documents/frmDocument.h"
+#include "platform/Prompter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QMdiArea>
+
+#include <algorithm>
+
+ViewCommands::ViewCommands(TlvFuncs &tlv, frmMain &mainWindow, DocumentManager &documents,
+                           EditorPreferences &preferences)
+    : QObject(&documents)
+    , m_tlv(tlv)
+    , m_main(mainWindow)
+    , m_documents(documents)
+    , m_preferences(preferences)
+{
+    connectCommands();
+    optionsChanged();
+    connect(&m_preferences, &EditorPreferences::optionsChanged, this, &ViewCommands::optionsChanged);
+}
+
+void ViewCommands::connectCommands()
+{
+    auto on = [this](const char *name, auto &&slot) {
+        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    // The keypad and the "=" key under "+" zoom as well; the editor itself
+    // takes these keys when it has the focus.
+    m_main.action(QStringLiteral("mnuViewZoomIn"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    on("mnuEditGoToLine", [this] { goToLine(); });
+    on("mnuViewZoomIn", [this] { m_preferences.zoomIn(); });
+    on("mnuViewZoomOut", [this] { m_preferences.zoomOut(); });
+    on("mnuViewZoomReset", [this] { m_preferences.resetZoom(); });
+    on("mnuViewFoldAll", [this] { foldAll(true); });
+    on("mnuViewUnfoldAll", [this] { foldAll(false); });
+    QAction *whitespace = m_main.action(QStringLiteral("mnuViewWhitespace"));
+    whitespace->setCheckable(true);
+    connect(whitespace, &QAction::triggered, this, &ViewCommands::setWhitespaceShown);
+    QAction *tabbed = m_main.action(QStringLiteral("mnuWindowTabbed"));
+    tabbed->setCheckable(true);
+    connect(tabbed, &QAction::triggered, this, &ViewCommands::setTabbed);
+}
+
+void ViewCommands::optionsChanged()
+{
+    const EditorOptions &options = m_preferences.options();
+    m_main.action(QStringLiteral("mnuViewWhitespace"))->setChecked(options.showWhitespace);
+    m_main.action(QStringLiteral("mnuWindowTabbed"))->setChecked(options.tabbedDocuments);
+    QMdiArea *area = m_main.mdiArea();
+    const QMdiArea::ViewMode mode = options.tabbedDocuments ? QMdiArea::TabbedView : QMdiArea::SubWindowView;
+    if (area->viewMode() != mode) {
+        area->setViewMode(mode);
+        area->setTabsClosable(true);
+        area->setTabsMovable(false);
+        m_documents.relabelTabs();
+    }
+}
+
+std::optional<int> ViewCommands::lineFromAnswer(const QString &answer, int lineCount)
+{
+    bool ok = false;
+    const qlonglong line = answer.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return int(std::clamp<qlonglong>(line, 1, std::max(1, lineCount)));
+}
+
+void ViewCommands::goToLine()
+{
+    frmDocument *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    QsciScintilla *editor = document->rtfText();
+    int line = 0;
+    int column = 0;
+    document->adapter().selectionStart(&line, &column);
+    const int lines = editor->lines();
+    const QString answer = m_tlv.prompter().input(QStringLiteral("Line number (1 - %1):").arg(lines),
+                                                  QStringLiteral("Go to Line"), QString::number(line + 1));
+    const std::optional<int> target = lineFromAnswer(answer, lines);
+    if (!target)
+        return;
+    document->adapter().goToLine(*target - 1);
+    editor->setFocus();
+}
+
+void ViewCommands::foldAll(bool contract)
+{
+    if (frmDocument *document = m_documents.activeDocument())
+        document->adapter().foldAll(contract);
+}
+
+void ViewCommands::setWhitespaceShown(bool shown)
+{
+    EditorOptions options = m_preferences.options();
+    options.showWhitespace = shown;
+    m_preferences.setOptions(options);
+}
+
+void ViewCommands::setTabbed(bool tabbed)
+{
+    EditorOptions options = m_preferences.options();
+    options.tabbedDocuments = tabbed;
+    m_preferences.setOptions(options);
+}
