@@ -18,6 +18,7 @@ QVariant FindResultsModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return shownText(index.row());
     case Qt::ToolTipRole:
         return text(index.row());
     case PathRole:
@@ -44,6 +45,14 @@ QString FindResultsModel::text(int row) const
     return resultLine(path(row), line(row));
 }
 
+QString FindResultsModel::shownText(int row) const
+{
+    const QString line = m_lineTexts.lineText(path(row), this->line(row));
+    if (line.isEmpty())
+        return text(row);
+    return text(row) + QLatin1String("    ") + line;
+}
+
 QString FindResultsModel::resultLine(const QString &path, qint64 line)
 {
     return NativeName::display(path) + QLatin1String("::") + QString::number(line);
@@ -55,6 +64,7 @@ void FindResultsModel::clear()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_paths.clear();
+    m_lineTexts.clear();
     endResetModel();
 }
 

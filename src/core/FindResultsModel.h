@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FindResultBatch.h"
+#include "core/LineTextCache.h"
 
 #include <QAbstractListModel>
 
@@ -21,7 +22,9 @@ public:
 
     QString path(int row) const;
     qint64 line(int row) const;
+    // The item's own text, path "::" line; what it shows adds the line's text.
     QString text(int row) const;
+    QString shownText(int row) const;
 
     void clear();
     void append(const FindResultBatch &batch);
@@ -36,4 +39,6 @@ private:
     };
     QStringList m_paths;
     std::vector<Row> m_rows;
+    // Filled as rows are shown, not while the search runs.
+    mutable LineTextCache m_lineTexts;
 };

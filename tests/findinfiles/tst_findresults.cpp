@@ -13,6 +13,8 @@ class tst_FindResults : public QObject
     Q_OBJECT
 private slots:
     void rowsShowPathAndLine();
+    void rowsShowTheLineText_data();
+    void rowsShowTheLineText();
     void batchesAppendInOrder();
     void clearEmpties();
     void jobDeliversResultsInWalkOrder();
@@ -44,7 +46,7 @@ QStringList texts(const FindResultsModel &model)
 {
     QStringList result;
     for (int row = 0; row < model.rowCount(); ++row)
-        result << model.index(row).data().toString();
+        result << model.text(row);
     return result;
 }
 
@@ -62,6 +64,38 @@ void tst_FindResults::rowsShowPathAndLine()
     QCOMPARE(model.index(0).data(FindResultsModel::LineRole).toLongLong(), 7);
     QCOMPARE(model.index(1).data().toString(), QStringLiteral("/q/world.qc::12"));
     QVERIFY(!model.index(0).flags().testFlag(Qt::ItemIsEditable));
+}
+
+void tst_FindResults::rowsShowTheLineText_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("line");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first line") << QByteArray("void() main;\r\nx;") << qint64(1) << "void() main;";
+    QTest::newRow("indent dropped, tabs as blanks") << QByteArray("a\n\t  if (x)\tb;\n") << qint64(2) << "if (x) b;";
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb\rc") << qint64(3) << "c";
+    QTest::newRow("long line cut") << (QByteArray(200, 'x') + "\n") << qint64(1)
+                                   << QString(LineTextCache::maxShown, QLatin1Char('x')) + "...";
+    QTest::newRow("high bytes") << QByteArray("\xe9t\xe9") << qint64(1) << QString::fromLatin1("\xe9t\xe9");
+    QTest::newRow("line past the end") << QByteArray("a\n") << qint64(9) << "";
+    QTest::newRow("empty line") << QByteArray("\n\n") << qint64(1) << "";
+}
+
+void tst_FindResults::rowsShowTheLineText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, line);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("a.qc"), content);
+    FindResultsModel model;
+    model.append(batch({path}, {{0, line}}));
+    const QString item = path + "::" + QString::number(line);
+    QCOMPARE(model.text(0), item);
+    QCOMPARE(model.index(0).data().toString(), shown.isEmpty() ? item : item + "    " + shown);
+    // Opening still goes by the item's own data.
+    QCOMPARE(model.index(0).data(FindResultsModel::PathRole).toString(), path);
+    QCOMPARE(model.index(0).data(FindResultsModel::LineRole).toLongLong(), line);
 }
 
 void tst_FindResults::batchesAppendInOrder()
