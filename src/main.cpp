@@ -61,6 +61,10 @@ int main(int argc, char *argv[])
 
     const QString commandLine = CommandLine::argumentText(CommandLineOptions::parse(app.arguments().mid(1)).paths);
     const int code = StartProcedure::run(app, tlv, commandLine);
-    settings.sync();
+    const QString unsaved = settings.sync();
+    if (!unsaved.isEmpty())
+        prompter.message(QStringLiteral("The settings could not be saved to ") + settings.fileName() + QStringLiteral(".\n")
+                             + unsaved,
+                         Prompter::Buttons::Ok, QString());
     return code;
 }

@@ -1,13 +1,13 @@
 #include "app/FileTypeRegistration.h"
 
 #include "app/AppIcons.h"
+#include "core/FileWriter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -243,11 +243,7 @@ bool FileTypeRegistration::writeIfChanged(const QString &path, const QByteArray 
         return false;
     current.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content);
-    return file.commit();
+    return FileWriter::write(path, content).ok;
 }
 
 void FileTypeRegistration::writeIcons(bool drawingChanged)

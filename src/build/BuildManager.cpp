@@ -2,6 +2,7 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -152,12 +152,11 @@ bool BuildManager::copyOutput()
     const QString quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
     const QString target = style.join(style.join(quakeFolder, m_tlv.ProjectGameDir), style.fileName(output));
     QFile in(source);
-    QSaveFile out(target);
-    const bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)
-                        && out.write(in.readAll()) == in.size() && out.commit();
-    if (!copied)
-        m_main.statusBar()->showMessage(QStringLiteral("Could not copy %1 to %2").arg(source, target));
-    return copied;
+    const FileWriter::Result copied = in.open(QIODevice::ReadOnly) ? FileWriter::write(target, in.readAll())
+                                                                   : FileWriter::Result{false, in.errorString()};
+    if (!copied.ok)
+        m_main.statusBar()->showMessage(QStringLiteral("Could not copy %1 to %2: %3").arg(source, target, copied.error));
+    return copied.ok;
 }
 
 void BuildManager::GoToMessage(int mode, const QString &line)

@@ -1,11 +1,11 @@
 #include "core/NewProject.h"
 
+#include "core/FileWriter.h"
 #include "core/ProgsSrc.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -46,11 +46,7 @@ bool NewProject::copyFolder(const QString &from, const QString &to)
 
 bool NewProject::writeEmptyProject(const QString &path, const QString &headerLine)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(headerLine.toLatin1() + "\r\n" + ProgsSrc::defaultOutput().toLatin1() + "\r\n");
-    return file.commit();
+    return FileWriter::write(path, headerLine.toLatin1() + "\r\n" + ProgsSrc::defaultOutput().toLatin1() + "\r\n").ok;
 }
 
 NewProject::Outcome NewProject::create(const Request &request)

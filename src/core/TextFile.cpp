@@ -1,8 +1,9 @@
 #include "core/TextFile.h"
 
+#include "core/FileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 TextFile::Result TextFile::read(const QString &path, QByteArray *content)
 {
@@ -39,32 +40,8 @@ TextFile::Result TextFile::read(const QString &path, QByteArray *content)
 
 TextFile::Result TextFile::write(const QString &path, QByteArrayView text, QByteArrayView suffix)
 {
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString resolved = info.canonicalFilePath();
-        target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
-    }
-    if (QFileInfo(target).isDir())
-        return {false, QStringLiteral("This is a folder.")};
-
-    QSaveFile file(target);
-    file.setDirectWriteFallback(true);
-    // Unbuffered: a buffered write that fails only when the buffer is
-    // flushed at commit would go unnoticed and replace the file with a
-    // truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    const bool written = file.write(text.data(), text.size()) == text.size()
-                         && file.write(suffix.data(), suffix.size()) == suffix.size();
-    if (!written) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {false, error};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    const FileWriter::Result result = FileWriter::write(path, {text, suffix});
+    return {result.ok, result.error};
 }
 
 QByteArray TextFile::lineBreakOf(QByteArrayView text)

@@ -19,10 +19,8 @@ public:
     // Refuses folders and other things that are not regular files.
     static Result read(const QString &path, QByteArray *content);
 
-    // Writes text followed by suffix, replacing the file atomically on the
-    // symlink-resolved path (its permissions kept); where the folder cannot
-    // take a temporary file, the file is written in place. A failed write
-    // leaves the old file as it was, as far as the file system allows.
+    // Writes text followed by suffix through the shared file writer: the file
+    // afterwards holds either its old bytes or the new ones, never a mix.
     static Result write(const QString &path, QByteArrayView text, QByteArrayView suffix = {});
 
     // The line break a file uses: that of its first break, CR LF when it has none.

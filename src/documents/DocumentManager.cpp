@@ -189,8 +189,10 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
             return false;
     }
     const QByteArrayView text = window->content();
-    if (!TextFile::write(target, text, TextFile::closingBreak(text)).ok) {
-        m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + target + QLatin1Char('.'),
+    const TextFile::Result written = TextFile::write(target, text, TextFile::closingBreak(text));
+    if (!written.ok) {
+        m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + target + QStringLiteral(".\n")
+                                     + written.error,
                                  Prompter::Buttons::Ok, QStringLiteral("Oops!"));
         return false;
     }

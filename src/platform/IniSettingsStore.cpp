@@ -1,5 +1,7 @@
 #include "platform/IniSettingsStore.h"
 
+#include "core/FileWriter.h"
+
 IniSettingsStore::IniSettingsStore()
     : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talvik"), QStringLiteral("Talvik"))
 {
@@ -71,4 +73,13 @@ void IniSettingsStore::remove(const QString &section, const QString &key)
 {
     mergeOtherSpellings();
     m_settings.remove(fold(section, key));
+}
+
+QString IniSettingsStore::sync()
+{
+    m_settings.sync();
+    if (m_settings.status() == QSettings::NoError)
+        return {};
+    const QString reason = FileWriter::whyNotWritable(m_settings.fileName());
+    return reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
 }

@@ -23,7 +23,9 @@ public:
     using SettingsStore::write;
 
     QString fileName() const { return m_settings.fileName(); }
-    void sync() { m_settings.sync(); }
+    // Writes what is not written yet; the reason when the file could not be
+    // written (QSettings itself does not say why), empty when all is saved.
+    QString sync();
 
 private:
     static QString fold(const QString &section, const QString &key);

@@ -3,6 +3,7 @@
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "app/frmOptions.h"
+#include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "core/ProgsSrc.h"
 #include "core/ProjectPaths.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QSaveFile>
 
 namespace {
 const QString projectFilter = QStringLiteral("QuakeC Makefile (Progs.src)|progs.src");
@@ -111,32 +111,29 @@ bool ProjectManager::LoadProject(const QString &givenPath)
     return true;
 }
 
-bool ProjectManager::writeProjectFile(const QString &path) const
+FileWriter::Result ProjectManager::writeProjectFile(const QString &path) const
 {
     ProjectList list = m_pane->list();
     list.output = m_tlv.ProjectOutput;
-    const QFileInfo info(path);
-    QSaveFile file(info.isSymLink() ? info.symLinkTarget() : path);
-    // A read-only folder may still hold a writable project file.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ProgsSrc::write(list, m_tlv.ProjectHeaderLine));
-    return file.commit();
+    return FileWriter::write(path, ProgsSrc::write(list, m_tlv.ProjectHeaderLine));
 }
 
-void ProjectManager::reportWriteProblem(const QString &path) const
+void ProjectManager::reportWriteProblem(const QString &path, const QString &reason) const
 {
-    m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + path + QLatin1Char('.'));
+    QString text = QStringLiteral("There was a problem writing to ") + path + QLatin1Char('.');
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    m_tlv.prompter().message(text);
 }
 
 bool ProjectManager::SaveProject()
 {
     if (!isOpen())
         return false;
-    if (writeProjectFile(m_tlv.ProjectFile))
+    const FileWriter::Result written = writeProjectFile(m_tlv.ProjectFile);
+    if (written.ok)
         return true;
-    reportWriteProblem(m_tlv.ProjectFile);
+    reportWriteProblem(m_tlv.ProjectFile, written.error);
     return false;
 }
 
@@ -209,8 +206,13 @@ void ProjectManager::saveAsProject()
         return;
     const QString path = nativePath(chosen);
     // Written before anything changes, so a failure leaves the old project as it was.
-    if (!ProjectPaths::locate(path, quakeFolder(), PathStyle::native()).ok || !writeProjectFile(path)) {
-        reportWriteProblem(path);
+    if (!ProjectPaths::locate(path, quakeFolder(), PathStyle::native()).ok) {
+        reportWriteProblem(path, {});
+        return;
+    }
+    const FileWriter::Result written = writeProjectFile(path);
+    if (!written.ok) {
+        reportWriteProblem(path, written.error);
         return;
     }
     LoadProject(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileWriter.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -61,8 +63,9 @@ public:
 private:
     void connectCommands();
     QString quakeFolder() const;
-    bool writeProjectFile(const QString &path) const;
-    void reportWriteProblem(const QString &path) const;
+    FileWriter::Result writeProjectFile(const QString &path) const;
+    // The message, and the system's reason on a second line when there is one.
+    void reportWriteProblem(const QString &path, const QString &reason) const;
 
     TlvFuncs &m_tlv;
     frmMain &m_main;

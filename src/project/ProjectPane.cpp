@@ -2,6 +2,7 @@
 
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "core/ProjectPaths.h"
 #include "documents/DocumentManager.h"
@@ -145,13 +146,12 @@ void ProjectPane::addNewFile()
         m_tlv.prompter().message(QStringLiteral("File exists! Use the \"Add Existing File\" option"));
         return;
     }
-    QFile created(file);
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly) || created.write("\r\n") != 2 || !created.flush()) {
-        created.remove();
-        m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + file + QLatin1Char('.'));
+    const FileWriter::Result created = FileWriter::create(file, "\r\n");
+    if (!created.ok) {
+        m_tlv.prompter().message(QStringLiteral("There was a problem writing to ") + file + QStringLiteral(".\n")
+                                 + created.error);
         return;
     }
-    created.close();
     m_list.append(ProjectPaths::entryText(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style)));
     refresh();
     m_tlv.documents->OpenDocument(file, 0);

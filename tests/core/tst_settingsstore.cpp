@@ -90,6 +90,7 @@ void tst_SettingsStore::iniFileRoundTrip()
         store.write(QStringLiteral("MRUList"), QStringLiteral("1"), QStringLiteral("/home/me/mod files/world.qc"));
         store.write(QStringLiteral("Settings"), QStringLiteral("qparms"), QStringLiteral("-width 640 +map e1m1; quit"));
         store.write(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000);
+        QCOMPARE(store.sync(), QString());
     }
     IniSettingsStore again(path);
     QCOMPARE(again.read(QStringLiteral("mrulist"), QStringLiteral("1")), QStringLiteral("/home/me/mod files/world.qc"));
@@ -105,7 +106,7 @@ void tst_SettingsStore::unwritableFileKeepsValues()
     QVERIFY(QDir().mkpath(path));
     IniSettingsStore store(path);
     store.write(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 3);
-    store.sync();
+    QVERIFY(!store.sync().isEmpty());
     QCOMPARE(store.readInt(QStringLiteral("Settings"), QStringLiteral("warninglevel"), 2), 3);
 }
 

@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 
 class tst_DocumentManager : public QObject
 {
@@ -301,7 +304,8 @@ void tst_DocumentManager::failedWriteKeepsMark()
         saved = docs()->SaveDocument(document->caption(), document);
     }
     QVERIFY(!saved);
-    QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("There was a problem writing to ") + path + QLatin1Char('.')});
+    QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("There was a problem writing to ") + path + QStringLiteral(".\n")
+                                                     + QString::fromLocal8Bit(std::strerror(EFBIG))});
     QCOMPARE(m_env->prompter.asked().first().title, QStringLiteral("Oops!"));
     QCOMPARE(document->caption(), QStringLiteral("* ") + path);
     QCOMPARE(document->edited, 1);

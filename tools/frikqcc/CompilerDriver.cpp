@@ -1,14 +1,16 @@
 #include "CompilerDriver.h"
 
 #include "LogLine.h"
+#include "core/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -271,13 +273,13 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
     QList<QccOutputConverter::Alias> aliases;
     for (const QccOutputConverter::Source &source : std::as_const(m_sources))
         translated << quotedForProgsSrc(listedName(temp.path(), source.path, aliases));
-    QFile list(temp.filePath(QStringLiteral("progs.src")));
-    if (!temp.isValid() || !list.open(QIODevice::WriteOnly)
-        || list.write(translated.join(QLatin1Char('\n')).toLatin1() + '\n') < 0) {
-        fail(1, QStringLiteral("Could not write the compiler's file list in a temporary folder"));
+    const FileWriter::Result listed = temp.isValid()
+        ? FileWriter::write(temp.filePath(QStringLiteral("progs.src")), translated.join(QLatin1Char('\n')).toLatin1() + '\n')
+        : FileWriter::Result{false, temp.errorString()};
+    if (!listed.ok) {
+        fail(1, QStringLiteral("Could not write the compiler's file list in a temporary folder: ") + listed.error);
         return 2;
     }
-    list.close();
 
     QProcess process;
     process.setProgram(compiler);
@@ -331,20 +333,25 @@ void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource::I
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
-    if (!QFile::rename(built, target) && !QFile::copy(built, target))
-        fail(output.line, QStringLiteral("Could not place the output file at ") + latin(target));
+    if (QFile::rename(built, target))
+        return;
+    // Another file system: copied through the writer, so a full disk leaves no half file.
+    QFile in(built);
+    const FileWriter::Result copied = in.open(QIODevice::ReadOnly) ? FileWriter::write(target, in.readAll())
+                                                                   : FileWriter::Result{false, in.errorString()};
+    if (!copied.ok)
+        fail(output.line, QStringLiteral("Could not place the output file at ") + latin(target) + QStringLiteral(": ") + copied.error);
 }
 
 bool CompilerDriver::writeLog()
 {
-    QSaveFile file(QDir(m_workingFolder).filePath(logName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &line : std::as_const(m_log))
         bytes += line.toLatin1() + '\n';
-    file.write(bytes);
-    return file.commit();
+    const FileWriter::Result written = FileWriter::write(QDir(m_workingFolder).filePath(logName), bytes);
+    if (!written.ok)
+        std::fprintf(stderr, "frikqcc: could not write %s: %s\n", qPrintable(logName), qPrintable(written.error));
+    return written.ok;
 }
 
 int CompilerDriver::finish(int exitCode)

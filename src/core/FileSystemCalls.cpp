@@ -1,0 +1,106 @@
+#include "core/FileSystemCalls.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <cstring>
+
+namespace {
+FileSystemCalls *installed = nullptr;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+}
+
+FileSystemCalls &FileSystemCalls::current()
+{
+    static FileSystemCalls real;
+    return installed ? *installed : real;
+}
+
+void FileSystemCalls::install(FileSystemCalls *calls)
+{
+    installed = calls;
+}
+
+bool FileSystemCalls::openTemporary(QSaveFile &file, QString *reason)
+{
+    // Unbuffered: a buffered write that fails only when the buffer is
+    // flushed would be counted as written.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
+qint64 FileSystemCalls::write(QFileDevice &file, const char *data, qint64 size, QString *reason)
+{
+    const qint64 done = file.write(data, size);
+    if (done < 0)
+        *reason = file.errorString();
+    return done;
+}
+
+bool FileSystemCalls::reserve(QFile &file, qint64 size, QString *reason)
+{
+#ifdef Q_OS_UNIX
+    if (size <= 0)
+        return true;
+    const int fd = file.handle();
+    const int error = posix_fallocate(fd, 0, size);
+    if (error != 0) {
+        *reason = systemReason(error);
+        return false;
+    }
+    // Some file systems accept the call without setting blocks aside (glibc
+    // emulates it, copy-on-write systems may ignore it): believe the blocks
+    // the file now holds, not the answer.
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    if (qint64(info.st_blocks) * 512 < size) {
+        *reason = QStringLiteral("The file system could not set the space aside.");
+        return false;
+    }
+    return true;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(size);
+    *reason = QStringLiteral("Space cannot be set aside on this system.");
+    return false;
+#endif
+}
+
+bool FileSystemCalls::sync(QFile &file, QString *reason)
+{
+#ifdef Q_OS_UNIX
+    if (fsync(file.handle()) != 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    return true;
+#else
+    if (file.flush())
+        return true;
+    *reason = file.errorString();
+    return false;
+#endif
+}
+
+bool FileSystemCalls::commit(QSaveFile &file, QString *reason)
+{
+    if (file.commit())
+        return true;
+    *reason = file.errorString();
+    return false;
+}

@@ -1,0 +1,249 @@
+#include "core/FileWriter.h"
+
+#include "core/FileSystemCalls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace {
+QString chosenBackupFolder;
+
+const QString copySuffix = QStringLiteral(".old");
+const QString pathSuffix = QStringLiteral(".path");
+
+// The file a write really changes: a symbolic link stays a link to the new content.
+QString resolvedTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString resolved = info.canonicalFilePath();
+    return resolved.isEmpty() ? info.symLinkTarget() : resolved;
+}
+
+qint64 totalSize(std::initializer_list<QByteArrayView> parts)
+{
+    qint64 size = 0;
+    for (const QByteArrayView part : parts)
+        size += part.size();
+    return size;
+}
+
+// A short count is not a failure by itself: the rest is written until the
+// system either takes it all or says why not.
+bool writeFully(QFileDevice &file, QByteArrayView data, QString *reason)
+{
+    FileSystemCalls &calls = FileSystemCalls::current();
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 written = calls.write(file, data.data() + done, data.size() - done, reason);
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            *reason = QStringLiteral("The file system took none of the remaining %1 bytes.").arg(data.size() - done);
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+bool writeParts(QFileDevice &file, std::initializer_list<QByteArrayView> parts, QString *reason)
+{
+    for (const QByteArrayView part : parts) {
+        if (!writeFully(file, part, reason))
+            return false;
+    }
+    return true;
+}
+
+bool readFully(QFile &file, QByteArray *content, QString *reason)
+{
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return false;
+    }
+    *content = std::move(data);
+    return true;
+}
+
+FileWriter::Result failed(const QString &reason)
+{
+    return {false, reason};
+}
+
+// The copy of a file's old bytes that exists while the file is written in place.
+class OldBytesCopy
+{
+public:
+    bool keep(const QString &original, QByteArrayView bytes, QString *reason)
+    {
+        const QString folder = FileWriter::backupFolder();
+        if (!QDir().mkpath(folder)) {
+            *reason = QStringLiteral("The backup folder %1 cannot be made.").arg(folder);
+            return false;
+        }
+        const QString base = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128));
+        m_backup = {original, base + copySuffix};
+        // The copy is complete and synced before its name says whose it is,
+        // so a name never points at half a copy.
+        FileWriter::Result result = FileWriter::write(m_backup.copyPath, bytes);
+        if (result.ok)
+            result = FileWriter::write(base + pathSuffix, original.toUtf8());
+        if (!result.ok) {
+            *reason = QStringLiteral("No copy of the old file could be kept in %1: %2").arg(folder, result.error);
+            discard();
+            return false;
+        }
+        return true;
+    }
+
+    void discard() { FileWriter::discard(m_backup); }
+    QString copyPath() const { return m_backup.copyPath; }
+
+private:
+    FileWriter::Backup m_backup;
+};
+
+bool restoreOldBytes(QFile &file, QByteArrayView old)
+{
+    QString ignored;
+    return file.seek(0) && writeFully(file, old, &ignored) && file.resize(old.size())
+           && FileSystemCalls::current().sync(file, &ignored);
+}
+
+// The folder refused a temporary file (folderReason says why); the file may
+// still be writable itself.
+FileWriter::Result writeInPlace(const QString &target, std::initializer_list<QByteArrayView> parts,
+                                const QString &folderReason)
+{
+    if (!QFileInfo(target).isFile())
+        return failed(folderReason);
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    QString reason;
+    QByteArray old;
+    if (!readFully(file, &old, &reason))
+        return failed(reason);
+
+    OldBytesCopy copy;
+    if (!copy.keep(target, old, &reason))
+        return failed(reason);
+
+    FileSystemCalls &calls = FileSystemCalls::current();
+    const qint64 newSize = totalSize(parts);
+    // Reserving the larger of the two sizes means the old bytes always fit
+    // back in, whatever happens to the new ones.
+    if (!calls.reserve(file, qMax(newSize, qint64(old.size())), &reason)) {
+        // The reservation may have grown the file; the old bytes are untouched.
+        file.resize(old.size());
+        copy.discard();
+        return failed(reason);
+    }
+    const bool written = file.seek(0) && writeParts(file, parts, &reason) && file.resize(newSize)
+                         && calls.sync(file, &reason);
+    if (written) {
+        copy.discard();
+        return {true, {}};
+    }
+    if (reason.isEmpty())
+        reason = file.errorString();
+    if (restoreOldBytes(file, old))
+        copy.discard();
+    else
+        reason += QStringLiteral("\nThe old content is kept in ") + copy.copyPath();
+    return failed(reason);
+}
+}
+
+FileWriter::Result FileWriter::write(const QString &path, std::initializer_list<QByteArrayView> parts)
+{
+    const QString target = resolvedTarget(path);
+    if (QFileInfo(target).isDir())
+        return failed(QStringLiteral("This is a folder."));
+
+    FileSystemCalls &calls = FileSystemCalls::current();
+    QSaveFile file(target);
+    // Qt's own fallback truncates the file before writing it; ours does not.
+    file.setDirectWriteFallback(false);
+    QString reason;
+    if (!calls.openTemporary(file, &reason))
+        return writeInPlace(target, parts, reason);
+    if (!writeParts(file, parts, &reason)) {
+        file.cancelWriting();
+        return failed(reason);
+    }
+    if (!calls.commit(file, &reason))
+        return failed(reason);
+    return {true, {}};
+}
+
+FileWriter::Result FileWriter::create(const QString &path, QByteArrayView data)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return failed(QStringLiteral("The file already exists."));
+    return write(path, data);
+}
+
+QString FileWriter::backupFolder()
+{
+    if (!chosenBackupFolder.isEmpty())
+        return chosenBackupFolder;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("backups"));
+}
+
+void FileWriter::setBackupFolder(const QString &folder)
+{
+    chosenBackupFolder = folder;
+}
+
+QList<FileWriter::Backup> FileWriter::leftoverBackups()
+{
+    QList<Backup> found;
+    const QDir folder(backupFolder());
+    const QStringList names = folder.entryList({QStringLiteral("*") + pathSuffix}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QFile pathFile(folder.filePath(name));
+        if (!pathFile.open(QIODevice::ReadOnly))
+            continue;
+        const QString original = QString::fromUtf8(pathFile.readAll());
+        const QString copy = folder.filePath(name.chopped(pathSuffix.size()) + copySuffix);
+        if (!original.isEmpty() && QFileInfo::exists(copy))
+            found.append({original, copy});
+    }
+    return found;
+}
+
+void FileWriter::discard(const Backup &backup)
+{
+    if (backup.copyPath.isEmpty())
+        return;
+    // The name goes first: a copy without one is never offered.
+    QFile::remove(backup.copyPath.chopped(copySuffix.size()) + pathSuffix);
+    QFile::remove(backup.copyPath);
+}
+
+QString FileWriter::whyNotWritable(const QString &path)
+{
+    const QString target = resolvedTarget(path);
+    QSaveFile probe(target);
+    probe.setDirectWriteFallback(false);
+    QString reason;
+    FileSystemCalls &calls = FileSystemCalls::current();
+    if (!calls.openTemporary(probe, &reason)) {
+        QFile file(target);
+        if (!file.exists() || !file.open(QIODevice::ReadWrite))
+            return file.exists() ? file.errorString() : reason;
+        return {};
+    }
+    const bool took = writeFully(probe, "\n", &reason);
+    probe.cancelWriting();
+    return took ? QString() : reason;
+}
