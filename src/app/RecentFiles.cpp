@@ -1,16 +1,14 @@
 #include "app/RecentFiles.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
-#include "documents/DocumentManager.h"
+#include "app/MainWindowViews.h"
 
 #include <QAction>
 #include <QMenu>
 
-RecentFiles::RecentFiles(TlvFuncs &tlv, frmMain &mainWindow)
-    : QObject(&mainWindow)
-    , m_tlv(tlv)
-    , m_main(mainWindow)
+RecentFiles::RecentFiles(TlvFuncs &tlv, MainWindowViews &views)
+    : m_tlv(tlv)
+    , m_main(views)
     , m_list(tlv.settings())
 {
     QAction *first = m_main.action(QStringLiteral("mnuRUF1"));
@@ -62,5 +60,5 @@ void RecentFiles::syncMenu()
 
 void RecentFiles::itemChosen(QAction *item)
 {
-    m_tlv.documents->OpenDocument(item->data().toString(), 0);
+    emit fileChosen(item->data().toString());
 }

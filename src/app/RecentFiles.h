@@ -8,14 +8,14 @@
 
 class QAction;
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
 
 // RUF: the recently used files between the File menu's separators.
 class RecentFiles : public QObject
 {
     Q_OBJECT
 public:
-    RecentFiles(TlvFuncs &tlv, frmMain &mainWindow);
+    RecentFiles(TlvFuncs &tlv, MainWindowViews &views);
 
     void LoadRecentFiles();
     void AddRecentFile(const QString &path);
@@ -27,12 +27,16 @@ public:
     // The path item i (from 1) stands for.
     QString caption(int index) const;
 
+signals:
+    // An item was chosen: the file is to be opened.
+    void fileChosen(const QString &path);
+
 private:
     void syncMenu();
     void itemChosen(QAction *item);
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
     RecentFileList m_list;
     QList<QAction *> m_items;
 };

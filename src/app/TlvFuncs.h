@@ -6,7 +6,6 @@
 class SettingsStore;
 class Prompter;
 class Shell;
-class frmMain;
 class DocumentManager;
 class RecentFiles;
 class ProjectManager;
@@ -68,8 +67,8 @@ public:
     bool CompileSucceeded = false;
     bool CancelClose = false;
 
-    // The windows and subsystems, set up by frmMain when it is created.
-    frmMain *mainWindow = nullptr;
+    // The subsystems, for the shared procedures: set once all of them are
+    // built and cleared before the first goes; null while there is no window.
     DocumentManager *documents = nullptr;
     RecentFiles *recentFiles = nullptr;
     ProjectManager *projects = nullptr;

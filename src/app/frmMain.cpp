@@ -6,6 +6,8 @@
 #include "app/TlvFuncs.h"
 #include "app/frmOptions.h"
 #include "app/AppIcons.h"
+#include "app/BottomPane.h"
+#include "app/Subsystems.h"
 #include "build/BuildManager.h"
 #include "app/frmHelp.h"
 #include "core/CommandLine.h"
@@ -49,7 +51,6 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(AppIcons::programIcon());
-    m_tlv.mainWindow = this;
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -71,8 +72,8 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
 
 frmMain::~frmMain()
 {
-    if (m_tlv.mainWindow == this)
-        m_tlv.mainWindow = nullptr;
+    // Before the widgets: their signals may still reach the subsystems.
+    m_subsystems.reset();
 }
 
 QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
@@ -213,11 +214,6 @@ void frmMain::createMenus()
     addItem(m_projectPopup, QStringLiteral("mnuPFPopupTop"), QStringLiteral("Top"));
     addItem(m_projectPopup, QStringLiteral("mnuPFPopupBottom"), QStringLiteral("Bottom"));
     addItem(m_projectPopup, QStringLiteral("mnuPFPopupWhite"), QStringLiteral("Insert Blank Line"));
-
-    m_bottomPopup = new QMenu(this);
-    m_bottomPopup->setObjectName(QStringLiteral("mnuPopupBottom"));
-    m_menus.insert(m_bottomPopup->objectName(), m_bottomPopup);
-    addItem(m_bottomPopup, QStringLiteral("mnuPopupBottomClear"), QStringLiteral("Clear"));
 }
 
 void frmMain::createToolbar()
@@ -261,33 +257,21 @@ void frmMain::createPanes()
     m_immediatePane->setObjectName(QStringLiteral("ImmediatePane"));
     m_immediatePane->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_immediatePane->setTitleBarWidget(new QWidget(m_immediatePane));
-    m_bottomTabs = new QTabWidget(m_immediatePane);
-    m_bottomTabs->setObjectName(QStringLiteral("SSTab1"));
-    m_bottomTabs->setDocumentMode(true);
-    m_immediate = new QListView(m_bottomTabs);
-    m_immediate->setObjectName(QStringLiteral("Immediate"));
-    m_immediate->setUniformItemSizes(true);
-    m_immediate->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_bottomTabs->addTab(m_immediate, QStringLiteral("Immediate"));
-    for (int i = 0; i < 2; ++i) {
-        m_fif[i] = new QListView(m_bottomTabs);
-        m_fif[i]->setObjectName(QStringLiteral("FIF%1").arg(i));
-        m_fif[i]->setUniformItemSizes(true);
-        m_fif[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_fif[i]->setContextMenuPolicy(Qt::CustomContextMenu);
-        m_bottomTabs->addTab(m_fif[i], QStringLiteral("Find in Files %1").arg(i + 1));
-    }
-    m_immediatePane->setWidget(m_bottomTabs);
+    // The lists come from their owners when the subsystems are made.
+    m_bottomPane = new BottomPane(m_immediatePane);
+    m_menus.insert(m_bottomPane->popup()->objectName(), m_bottomPane->popup());
+    m_actions.insert(m_bottomPane->clearAction()->objectName(), m_bottomPane->clearAction());
+    connect(m_bottomPane, &BottomPane::listShown, this, [this] {
+        m_immediatePane->show();
+        MDIForm_Resize();
+    });
+    m_immediatePane->setWidget(m_bottomPane);
     addDockWidget(Qt::BottomDockWidgetArea, m_immediatePane);
 }
 
 void frmMain::createSubsystems()
 {
-    m_tlv.documents = new DocumentManager(m_tlv, *this);
-    m_tlv.recentFiles = new RecentFiles(m_tlv, *this);
-    m_tlv.projects = new ProjectManager(m_tlv, *this);
-    m_tlv.build = new BuildManager(m_tlv, *this);
-    m_tlv.findInFiles = new FindInFiles(m_tlv, *this);
+    m_subsystems = std::make_unique<Subsystems>(m_tlv, *this);
 }
 
 void frmMain::connectCommands()
@@ -312,16 +296,6 @@ void frmMain::connectCommands()
     on("mnuEditFindFiles", [this] { m_tlv.findInFiles->showDialog(); });
     on("tbCompile", [this] { toolbarButtonClick(QStringLiteral("Compile")); });
     on("tbExecute", [this] { toolbarButtonClick(QStringLiteral("Execute")); });
-
-    auto popupOn = [this](QWidget *list, int index) {
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list, index](const QPoint &pos) {
-            PopupListIndex = index;
-            m_bottomPopup->popup(list->mapToGlobal(pos));
-        });
-    };
-    popupOn(m_immediate, 0);
-    popupOn(m_fif[0], 1);
-    popupOn(m_fif[1], 2);
 }
 
 void frmMain::toolbarButtonClick(const QString &key)
@@ -445,9 +419,22 @@ void frmMain::setProjectControlsVisible(bool open)
 
 void frmMain::showBottomTab(int index)
 {
-    m_immediatePane->show();
-    m_bottomTabs->setCurrentIndex(index);
-    MDIForm_Resize();
+    m_bottomPane->showList(index);
+}
+
+QListView *frmMain::immediate() const
+{
+    return m_subsystems->build.immediate();
+}
+
+QListView *frmMain::fif(int index) const
+{
+    return m_subsystems->findInFiles.view(index);
+}
+
+QMenu *frmMain::bottomPopup() const
+{
+    return m_bottomPane->popup();
 }
 
 void frmMain::arrange(int code)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/MainWindowViews.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
+class BottomPane;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -13,16 +17,16 @@ class QListView;
 class QListWidget;
 class QMdiArea;
 class QMenu;
-class QTabWidget;
 class QTimer;
 class QToolBar;
+class Subsystems;
 class TlvFuncs;
 class frmOptions;
 
 // The main window: menus, toolbar, the MDI area, the project pane at the
 // left and the output pane at the bottom; the load and exit sequences.
 // Commands live in the subsystems it creates; this class only wires them.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public MainWindowViews
 {
     Q_OBJECT
 public:
@@ -34,33 +38,32 @@ public:
 
     // Menu items and toolbar buttons by their control names ("mnuFileNew",
     // "mnuRUF1", "tbCompile", ...).
-    QAction *action(const QString &name) const { return m_actions.value(name); }
-    QMenu *menu(const QString &name) const { return m_menus.value(name); }
+    QAction *action(const QString &name) const override { return m_actions.value(name); }
+    QMenu *menu(const QString &name) const override { return m_menus.value(name); }
 
-    QMdiArea *mdiArea() const { return m_mdiArea; }
-    QComboBox *openFiles() const { return m_openFiles; }
+    QWidget *dialogParent() override { return this; }
+    QMdiArea *mdiArea() const override { return m_mdiArea; }
+    QComboBox *openFiles() const override { return m_openFiles; }
+    QStatusBar *statusLine() override { return statusBar(); }
     QToolBar *toolbar() const { return m_toolbar; }
     QDockWidget *projectPane() const { return m_projectPane; }
-    QListWidget *projectFiles() const { return m_projectFiles; }
+    QListWidget *projectFiles() const override { return m_projectFiles; }
     QDockWidget *immediatePane() const { return m_immediatePane; }
-    QTabWidget *bottomTabs() const { return m_bottomTabs; }
-    QListView *immediate() const { return m_immediate; }
-    QListView *fif(int index) const { return m_fif[index]; }
-    QMenu *projectPopup() const { return m_projectPopup; }
-    QMenu *bottomPopup() const { return m_bottomPopup; }
-    QTimer *timer1() const { return m_timer1; }
+    BottomPane &bottomPane() const override { return *m_bottomPane; }
+    BottomPane *bottomTabs() const { return m_bottomPane; }
+    // The bottom pane's lists: Immediate and the two Find in Files lists.
+    QListView *immediate() const;
+    QListView *fif(int index) const;
+    QMenu *projectPopup() const override { return m_projectPopup; }
+    QMenu *bottomPopup() const;
+    QTimer *timer1() const override { return m_timer1; }
 
-    // Which bottom list the bottom pop-up menu acts on: 0 Immediate, 1 and 2
-    // the Find in Files lists.
-    int PopupListIndex = 0;
-
-    // Panes shown and Build plus the toolbar buttons enabled while a project is open.
-    void setProjectControlsVisible(bool open);
+    void setProjectControlsVisible(bool open) override;
     void showBottomTab(int index);
 
     // The window-arranging commands (platform codes 0 to 3).
     void arrange(int code);
-    void MDIForm_Resize();
+    void MDIForm_Resize() override;
 
     // Twips <-> pixels with the screen's logical resolution.
     int twipsToPixelsX(double twips) const;
@@ -68,7 +71,7 @@ public:
     double pixelsToTwipsX(int pixels) const;
     double pixelsToTwipsY(int pixels) const;
 
-    frmOptions *showOptions();
+    frmOptions *showOptions() override;
     void showAbout();
     void openWebPage(const QString &itemName);
 
@@ -117,11 +120,8 @@ private:
     QDockWidget *m_projectPane = nullptr;
     QListWidget *m_projectFiles = nullptr;
     QDockWidget *m_immediatePane = nullptr;
-    QTabWidget *m_bottomTabs = nullptr;
-    QListView *m_immediate = nullptr;
-    QListView *m_fif[2] = {nullptr, nullptr};
+    BottomPane *m_bottomPane = nullptr;
     QMenu *m_projectPopup = nullptr;
-    QMenu *m_bottomPopup = nullptr;
     QTimer *m_timer1 = nullptr;
     QList<QAction *> m_windowListActions;
     frmOptions *m_options = nullptr;
@@ -129,4 +129,6 @@ private:
     std::array<double, 4> m_loadedTwips = {0, 0, 0, 0};
     bool m_inExit = false;
     bool m_layoutPending = false;
+    // Last, so the subsystems go before the widgets they drive.
+    std::unique_ptr<Subsystems> m_subsystems;
 };

@@ -1,23 +1,20 @@
 #include "build/BuildManager.h"
 
+#include "app/BottomPane.h"
+#include "app/MainWindowViews.h"
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
-#include "findinfiles/FindInFiles.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "project/ProjectManager.h"
 
-#include <QAction>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
-#include <QListWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -38,34 +35,22 @@ QString decodeLog(const QByteArray &bytes)
 
 } // namespace
 
-BuildManager::BuildManager(TlvFuncs &tlv, frmMain &mainWindow)
-    : QObject(&mainWindow)
-    , m_tlv(tlv)
-    , m_main(mainWindow)
+BuildManager::BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents,
+                           ProjectManager &projects)
+    : m_tlv(tlv)
+    , m_views(views)
+    , m_documents(documents)
+    , m_projects(projects)
 {
-    connect(m_main.timer1(), &QTimer::timeout, this, &BuildManager::timer1Tick);
-    m_main.immediate()->setModel(&m_messages);
-    connect(m_main.immediate(), &QListView::doubleClicked, this,
-            [this](const QModelIndex &index) { openMessage(index.row()); });
-    connect(m_main.action(QStringLiteral("mnuPopupBottomClear")), &QAction::triggered, this,
-            [this] { clearBottomList(m_main.PopupListIndex); });
-    // Any button pressed on a bottom list chooses the list that "Clear" acts on.
-    m_main.immediate()->viewport()->installEventFilter(this);
-    m_main.fif(0)->viewport()->installEventFilter(this);
-    m_main.fif(1)->viewport()->installEventFilter(this);
-}
-
-bool BuildManager::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_main.immediate()->viewport())
-            m_main.PopupListIndex = 0;
-        else if (watched == m_main.fif(0)->viewport())
-            m_main.PopupListIndex = 1;
-        else if (watched == m_main.fif(1)->viewport())
-            m_main.PopupListIndex = 2;
-    }
-    return QObject::eventFilter(watched, event);
+    connect(m_views.timer1(), &QTimer::timeout, this, &BuildManager::timer1Tick);
+    BottomPane &pane = m_views.bottomPane();
+    m_immediate = new QListView(&pane);
+    m_immediate->setObjectName(QStringLiteral("Immediate"));
+    m_immediate->setUniformItemSizes(true);
+    m_immediate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_immediate->setModel(&m_messages);
+    connect(m_immediate, &QListView::doubleClicked, this, [this](const QModelIndex &index) { openMessage(index.row()); });
+    pane.addList(QStringLiteral("Immediate"), m_immediate, [this] { m_messages.clear(); });
 }
 
 QString BuildManager::driverPath() const
@@ -85,22 +70,22 @@ QString BuildManager::logPath() const
 void BuildManager::Compile()
 {
     // The one step whose failure stops the compile; SaveProject has told the user.
-    if (!m_tlv.projects->SaveProject())
+    if (!m_projects.SaveProject())
         return;
     const PathStyle style = PathStyle::native();
     QFile::remove(style.join(m_tlv.ProjectFolder, QStringLiteral("error.log")));
     QFile::remove(logPath());
     const QStringList arguments{QStringLiteral("-src"), m_tlv.ProjectFolder, QStringLiteral("-allownest"),
                                 QStringLiteral("-warn"), QString::number(m_tlv.WarningLevel)};
-    m_tlv.documents->SaveAllDocuments();
+    m_documents.SaveAllDocuments();
     QDir().mkpath(m_tlv.compileFolder());
     if (!m_tlv.shell().RunProgram(m_tlv.compileFolder(), driverPath(), arguments)) {
         m_tlv.prompter().message(QStringLiteral("Could not start the compiler: ") + driverPath());
         return;
     }
     m_compiledProject = m_tlv.ProjectFile;
-    m_main.statusBar()->showMessage(QStringLiteral("Compiling\u2026"));
-    m_main.timer1()->start();
+    m_views.statusLine()->showMessage(QStringLiteral("Compiling\u2026"));
+    m_views.timer1()->start();
 }
 
 void BuildManager::timer1Tick()
@@ -108,22 +93,22 @@ void BuildManager::timer1Tick()
     // A log that arrives after its project was closed or replaced belongs
     // to no open project: its jumps and its output would land elsewhere.
     if (m_tlv.ProjectFile != m_compiledProject) {
-        m_main.timer1()->stop();
-        m_main.statusBar()->clearMessage();
+        m_views.timer1()->stop();
+        m_views.statusLine()->clearMessage();
         return;
     }
     QFile log(logPath());
     if (!log.open(QIODevice::ReadOnly))
         return;
     log.close();
-    m_main.timer1()->stop();
+    m_views.timer1()->stop();
     ReadCompileLog();
 }
 
 void BuildManager::ReadCompileLog()
 {
-    m_main.statusBar()->clearMessage();
-    m_main.showBottomTab(0);
+    m_views.statusLine()->clearMessage();
+    m_views.bottomPane().showList(0);
     m_tlv.ProjectChanged = false;
     m_tlv.CompileSucceeded = true;
     QFile log(logPath());
@@ -155,7 +140,7 @@ bool BuildManager::copyOutput()
     const FileWriter::Result copied = in.open(QIODevice::ReadOnly) ? FileWriter::write(target, in.readAll())
                                                                    : FileWriter::Result{false, in.errorString()};
     if (!copied.ok)
-        m_main.statusBar()->showMessage(QStringLiteral("Could not copy %1 to %2: %3").arg(source, target, copied.error));
+        m_views.statusLine()->showMessage(QStringLiteral("Could not copy %1 to %2: %3").arg(source, target, copied.error));
     return copied.ok;
 }
 
@@ -167,8 +152,8 @@ void BuildManager::GoToMessage(int mode, const QString &line)
     m_tlv.MsgPartNumber = m_scanner.MsgPartNumber;
     if (!jump.opens)
         return;
-    m_tlv.documents->OpenDocument(jump.path, jump.lineText);
-    if (frmDocument *document = m_tlv.documents->activeDocument())
+    m_documents.OpenDocument(jump.path, jump.lineText);
+    if (frmDocument *document = m_documents.activeDocument())
         document->setMessage(line);
 }
 
@@ -180,25 +165,15 @@ void BuildManager::openMessage(int row)
     if (!message.opens)
         return;
     if (message.kind == CompilerMessage::Kind::File) {
-        m_tlv.documents->OpenDocument(message.file, 0);
+        m_documents.OpenDocument(message.file, 0);
         return;
     }
     // The text is copied: opening the document may change the list.
     const QString text = message.text;
     const QString path = m_tlv.ProjectFolder + PathStyle::native().separator() + message.file;
-    m_tlv.documents->OpenDocument(path, message.lineText);
-    if (frmDocument *document = m_tlv.documents->activeDocument())
+    m_documents.OpenDocument(path, message.lineText);
+    if (frmDocument *document = m_documents.activeDocument())
         document->setMessage(text);
-}
-
-void BuildManager::clearBottomList(int index)
-{
-    if (index == 0) {
-        m_messages.clear();
-        return;
-    }
-    if (m_tlv.findInFiles)
-        m_tlv.findInFiles->clearResults(index - 1);
 }
 
 QString BuildManager::findEngine(const QString &quakeFolder, const QString &engine)
@@ -231,7 +206,7 @@ void BuildManager::Execute()
     m_tlv.RunAfterCompile = false;
     const QString engine = m_tlv.ReadSetting(QStringLiteral("quakeengine"));
     if (quakeFolder.isEmpty() || engine.isEmpty()) {
-        m_main.showOptions();
+        m_views.showOptions();
         return;
     }
     m_tlv.LastRunCommand = m_tlv.prompter().input(QStringLiteral("Command to run:"), Prompter::applicationTitle(),

@@ -6,16 +6,19 @@
 #include <QObject>
 #include <QString>
 
+class DocumentManager;
+class MainWindowViews;
+class ProjectManager;
+class QListView;
 class TlvFuncs;
-class frmMain;
 
-// Compile through the compiler driver, the log reader, the jump to compiler
-// messages, the bottom pane's "Clear", and Execute.
+// Compile through the compiler driver, the log reader, the Immediate list
+// and the jump to compiler messages, and Execute.
 class BuildManager : public QObject
 {
     Q_OBJECT
 public:
-    BuildManager(TlvFuncs &tlv, frmMain &mainWindow);
+    BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, ProjectManager &projects);
 
     void Compile();
     void Execute();
@@ -28,8 +31,7 @@ public:
     // warning or error line its place under the project folder.
     void openMessage(int row);
     CompilerMessagesModel &messages() { return m_messages; }
-    // Empties the bottom list that PopupListIndex names.
-    void clearBottomList(int index);
+    QListView *immediate() const { return m_immediate; }
 
     // The compiler driver in the program folder.
     QString driverPath() const;
@@ -39,17 +41,17 @@ public:
     // a path as it is. Empty when it is found nowhere.
     static QString findEngine(const QString &quakeFolder, const QString &engine);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void timer1Tick();
     bool copyOutput();
     void startEngine(const QString &quakeFolder, const QString &engine);
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_views;
+    DocumentManager &m_documents;
+    ProjectManager &m_projects;
     MessageScanner m_scanner;
     CompilerMessagesModel m_messages;
+    QListView *m_immediate = nullptr;
     QString m_compiledProject;
 };

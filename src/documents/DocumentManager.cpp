@@ -2,7 +2,7 @@
 
 #include "app/RecentFiles.h"
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "core/DocumentPath.h"
 #include "core/TextFile.h"
 #include "documents/EditCommands.h"
@@ -19,15 +19,22 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
-DocumentManager::DocumentManager(TlvFuncs &tlv, frmMain &mainWindow)
-    : QObject(&mainWindow)
-    , m_tlv(tlv)
-    , m_main(mainWindow)
+DocumentManager::DocumentManager(TlvFuncs &tlv, MainWindowViews &views, RecentFiles &recentFiles)
+    : m_tlv(tlv)
+    , m_main(views)
+    , m_recentFiles(recentFiles)
     , m_editorPreferences(new EditorPreferences(tlv.settings(), this))
 {
     connectCommands();
-    m_editCommands = new EditCommands(tlv, mainWindow, *this);
-    m_viewCommands = new ViewCommands(tlv, mainWindow, *this, *m_editorPreferences);
+    m_editCommands = new EditCommands(tlv, views, *this);
+    m_viewCommands = new ViewCommands(tlv, views, *this, *m_editorPreferences);
+}
+
+DocumentManager::~DocumentManager()
+{
+    // The commands go first: their dialogs refer to this manager.
+    delete m_viewCommands;
+    delete m_editCommands;
 }
 
 void DocumentManager::relabelTabs()
@@ -162,8 +169,7 @@ frmDocument *DocumentManager::loadNewDocument(const QString &name, LineRequest r
         return nullptr;
     }
     document->markSaved(name);
-    if (m_tlv.recentFiles)
-        m_tlv.recentFiles->AddRecentFile(name);
+    m_recentFiles.AddRecentFile(name);
     return document;
 }
 
@@ -213,6 +219,11 @@ void DocumentManager::AddOpenFile(const QString &name)
     QComboBox *openFiles = m_main.openFiles();
     openFiles->addItem(name);
     openFiles->setEditText(name);
+}
+
+void DocumentManager::showInOpenFiles(const QString &text)
+{
+    m_main.openFiles()->setEditText(text);
 }
 
 void DocumentManager::RemoveOpenFile(const QString &name)

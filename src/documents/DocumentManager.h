@@ -5,7 +5,8 @@
 #include <QString>
 
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
+class RecentFiles;
 class frmDocument;
 class QMdiSubWindow;
 class EditCommands;
@@ -18,7 +19,8 @@ class DocumentManager : public QObject
 {
     Q_OBJECT
 public:
-    DocumentManager(TlvFuncs &tlv, frmMain &mainWindow);
+    DocumentManager(TlvFuncs &tlv, MainWindowViews &views, RecentFiles &recentFiles);
+    ~DocumentManager() override;
 
     // addToList puts the new window's name into the open-files list.
     frmDocument *NewDocument(bool addToList = true);
@@ -36,6 +38,8 @@ public:
 
     void AddOpenFile(const QString &name);
     void RemoveOpenFile(const QString &name);
+    // Shows text in the open-files box without changing its entries.
+    void showInOpenFiles(const QString &text);
 
     frmDocument *activeDocument() const;
     // In the order they were created; windows that have closed are left out.
@@ -71,7 +75,8 @@ private:
     void connectCommands();
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
+    RecentFiles &m_recentFiles;
     int m_untitledCounter = 0;
     EditCommands *m_editCommands = nullptr;
     EditorPreferences *m_editorPreferences = nullptr;

@@ -1,7 +1,7 @@
 #include "documents/EditCommands.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "documents/DocumentManager.h"
 #include "documents/DocumentPrinter.h"
 #include "documents/EditorAdapter.h"
@@ -15,13 +15,17 @@
 
 #include <QAction>
 
-EditCommands::EditCommands(TlvFuncs &tlv, frmMain &mainWindow, DocumentManager &documents)
-    : QObject(&documents)
-    , m_tlv(tlv)
-    , m_main(mainWindow)
+EditCommands::EditCommands(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents)
+    : m_tlv(tlv)
+    , m_main(views)
     , m_documents(documents)
 {
     connectCommands();
+}
+
+EditCommands::~EditCommands()
+{
+    delete m_dialog;
 }
 
 void EditCommands::connectCommands()
@@ -137,7 +141,7 @@ FindReplaceDialog *EditCommands::findDialog() const
 FindReplaceDialog *EditCommands::dialog()
 {
     if (!m_dialog) {
-        m_dialog = new FindReplaceDialog(&m_main);
+        m_dialog = new FindReplaceDialog(m_main.dialogParent());
         connect(m_dialog, &FindReplaceDialog::findNextClicked, this, &EditCommands::dialogFindNext);
         connect(m_dialog, &FindReplaceDialog::replaceClicked, this, &EditCommands::dialogReplace);
         connect(m_dialog, &FindReplaceDialog::replaceAllClicked, this, &EditCommands::dialogReplaceAll);

@@ -14,7 +14,7 @@ class EditorAdapter;
 class FindReplaceDialog;
 class TlvFuncs;
 class frmDocument;
-class frmMain;
+class MainWindowViews;
 
 // The Edit menu, the macro items of the Tools menu and File > Print, acting
 // on the active document window's editor.
@@ -22,7 +22,8 @@ class EditCommands : public QObject
 {
     Q_OBJECT
 public:
-    EditCommands(TlvFuncs &tlv, frmMain &mainWindow, DocumentManager &documents);
+    EditCommands(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents);
+    ~EditCommands() override;
 
     // Lets a new document window's editor reach the search dialogs.
     void attach(frmDocument *document);
@@ -61,7 +62,7 @@ private:
     static QString notFound(const SearchOptions &options);
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
     DocumentManager &m_documents;
     QPointer<FindReplaceDialog> m_dialog;
     SearchOptions m_lastSearch;

@@ -1,7 +1,7 @@
 #include "documents/ViewCommands.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
 #include "documents/EditorPreferences.h"
@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-ViewCommands::ViewCommands(TlvFuncs &tlv, frmMain &mainWindow, DocumentManager &documents,
+ViewCommands::ViewCommands(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents,
                            EditorPreferences &preferences)
     : QObject(&documents)
     , m_tlv(tlv)
-    , m_main(mainWindow)
+    , m_main(views)
     , m_documents(documents)
     , m_preferences(preferences)
 {

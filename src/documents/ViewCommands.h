@@ -7,7 +7,7 @@
 class DocumentManager;
 class EditorPreferences;
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
 
 // Edit > Go to Line, the View menu (zoom, folding, whitespace) and the
 // Window menu's switch between document windows and tabs.
@@ -15,7 +15,7 @@ class ViewCommands : public QObject
 {
     Q_OBJECT
 public:
-    ViewCommands(TlvFuncs &tlv, frmMain &mainWindow, DocumentManager &documents, EditorPreferences &preferences);
+    ViewCommands(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, EditorPreferences &preferences);
 
     // Asks for a line and moves the active editor's caret there.
     void goToLine();
@@ -32,7 +32,7 @@ private:
     void optionsChanged();
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
     DocumentManager &m_documents;
     EditorPreferences &m_preferences;
 };

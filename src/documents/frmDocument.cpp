@@ -1,7 +1,6 @@
 #include "documents/frmDocument.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
 #include "core/Latin1Text.h"
 #include "core/QuakeCLanguage.h"
 #include "documents/DocumentManager.h"
@@ -171,8 +170,8 @@ void frmDocument::activationStep()
     if (m_closed)
         return;
     applyLanguage();
-    if (m_tlv.mainWindow)
-        m_tlv.mainWindow->openFiles()->setEditText(m_caption);
+    if (m_tlv.documents)
+        m_tlv.documents->showInOpenFiles(m_caption);
     checkgoline();
 }
 
@@ -263,8 +262,8 @@ bool frmDocument::closingStep()
             m_editor->setFocus();
         }
     }
-    if (m_tlv.mainWindow)
-        m_tlv.mainWindow->openFiles()->setEditText(QString());
+    if (m_tlv.documents)
+        m_tlv.documents->showInOpenFiles(QString());
     if (closes) {
         m_closed = true;
         m_tlv.documents->RemoveOpenFile(name());

@@ -1,7 +1,8 @@
 #include "findinfiles/FindInFiles.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/BottomPane.h"
+#include "app/MainWindowViews.h"
 #include "core/FindResultsModel.h"
 #include "core/PathStyle.h"
 #include "core/TextFinder.h"
@@ -17,14 +18,18 @@
 
 #include <climits>
 
-FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
-    : QObject(&mainWindow)
-    , m_tlv(tlv)
-    , m_main(mainWindow)
+FindInFiles::FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents)
+    : m_tlv(tlv)
+    , m_main(views)
+    , m_documents(documents)
 {
+    BottomPane &pane = m_main.bottomPane();
     for (int i = 0; i < 2; ++i) {
         m_results[i] = new FindResultsModel(this);
-        QListView *view = m_main.fif(i);
+        auto *view = new QListView(&pane);
+        m_views[i] = view;
+        view->setObjectName(QStringLiteral("FIF%1").arg(i));
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         FindResultsView::prepare(*view);
         view->setModel(m_results[i]);
         auto *navigator = new FindResultsNavigator(*view);
@@ -39,6 +44,7 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
                         QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
                 });
         m_navigators[i] = navigator;
+        pane.addList(QStringLiteral("Find in Files %1").arg(i + 1), view, [this, i] { clearResults(i); });
     }
     for (int i = 0; i < 2; ++i) {
         // However a list is emptied (here or by the bottom pane's "Clear"), a
@@ -61,7 +67,11 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, frmMain &mainWindow)
     });
 }
 
-FindInFiles::~FindInFiles() = default;
+FindInFiles::~FindInFiles()
+{
+    // The dialog refers to this object.
+    delete m_dialog;
+}
 
 frmFindInFiles *FindInFiles::dialog() const
 {
@@ -71,7 +81,7 @@ frmFindInFiles *FindInFiles::dialog() const
 frmFindInFiles *FindInFiles::showDialog()
 {
     if (!m_dialog) {
-        m_dialog = new frmFindInFiles(m_tlv, *this, &m_main);
+        m_dialog = new frmFindInFiles(m_tlv, *this, m_main.dialogParent());
         m_dialog->show();
     }
     m_dialog->raise();
@@ -101,7 +111,7 @@ bool FindInFiles::search(const FindRequest &request, int target)
     m_target = target;
     m_discard = false;
     m_results[target]->clear();
-    m_main.showBottomTab(target + 1);
+    m_main.bottomPane().showList(target + 1);
     if (TextFinder(request.text, request.caseSensitive).isEmpty())
         return true;
     return m_job.start(request);
@@ -112,7 +122,7 @@ bool FindInFiles::search(const FindRequest &request, int target)
 // dialog closes at the same moment; the focus is set once it is gone.
 void FindInFiles::focusResults()
 {
-    QListView *view = m_main.fif(m_target);
+    QListView *view = m_views[m_target];
     if (m_discard || m_results[m_target]->rowCount() == 0)
         return;
     if (!view->currentIndex().isValid())
@@ -131,6 +141,5 @@ void FindInFiles::clearResults(int index)
 
 void FindInFiles::openResult(const QString &path, qint64 line)
 {
-    if (m_tlv.documents)
-        m_tlv.documents->OpenDocument(path, int(std::min<qint64>(line, INT_MAX)));
+    m_documents.OpenDocument(path, int(std::min<qint64>(line, INT_MAX)));
 }

@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QPointer>
 
-class TlvFuncs;
-class frmMain;
-class frmFindInFiles;
+class DocumentManager;
 class FindResultsModel;
 class FindResultsNavigator;
+class MainWindowViews;
+class QListView;
+class TlvFuncs;
+class frmFindInFiles;
 
 // Edit > "Find in Files": the dialog, the search it starts, and the two
 // result lists FIF(0) and FIF(1) of the bottom pane.
@@ -17,7 +19,7 @@ class FindInFiles : public QObject
 {
     Q_OBJECT
 public:
-    FindInFiles(TlvFuncs &tlv, frmMain &mainWindow);
+    FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents);
     ~FindInFiles() override;
 
     // Opens the dialog, or brings the open one to the front.
@@ -42,6 +44,7 @@ public:
     void clearResults(int index);
 
     FindResultsModel *results(int index) const { return m_results[index]; }
+    QListView *view(int index) const { return m_views[index]; }
     // Opens a result through OpenDocument.
     void openResult(const QString &path, qint64 line);
 
@@ -49,9 +52,11 @@ private:
     void focusResults();
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
+    DocumentManager &m_documents;
     FindResultsModel *m_results[2] = {nullptr, nullptr};
     FindResultsNavigator *m_navigators[2] = {nullptr, nullptr};
+    QListView *m_views[2] = {nullptr, nullptr};
     FindInFilesJob m_job;
     int m_target = 0;
     // Set when the list being filled was cleared: what the stopping search

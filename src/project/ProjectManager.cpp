@@ -1,7 +1,7 @@
 #include "project/ProjectManager.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "app/frmOptions.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
@@ -55,13 +55,20 @@ QString cleanProjectPath(const QString &path)
 }
 } // namespace
 
-ProjectManager::ProjectManager(TlvFuncs &tlv, frmMain &mainWindow)
-    : QObject(&mainWindow)
-    , m_tlv(tlv)
-    , m_main(mainWindow)
-    , m_pane(new ProjectPane(tlv, mainWindow, this))
+ProjectManager::ProjectManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents)
+    : m_tlv(tlv)
+    , m_main(views)
+    , m_documents(documents)
+    , m_pane(new ProjectPane(tlv, views, documents, this))
 {
     connectCommands();
+}
+
+ProjectManager::~ProjectManager()
+{
+    // The dialogs refer to the subsystems, which go with this one.
+    delete m_wizard;
+    delete m_newDialog;
 }
 
 void ProjectManager::connectCommands()
@@ -158,7 +165,7 @@ void ProjectManager::CloseProject()
             return;
         }
         // A Cancel inside Close All ends only Close All; the project still closes.
-        if (answer == Prompter::Answer::Yes && !m_tlv.documents->closeAllDocuments())
+        if (answer == Prompter::Answer::Yes && !m_documents.closeAllDocuments())
             m_tlv.CancelClose = false;
     }
     if (m_tlv.ProjectChanged) {

@@ -8,7 +8,8 @@
 
 class QListWidget;
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
+class DocumentManager;
 class frmNewDialog;
 class frmNewProject;
 class ProjectPane;
@@ -20,7 +21,8 @@ class ProjectManager : public QObject
 {
     Q_OBJECT
 public:
-    ProjectManager(TlvFuncs &tlv, frmMain &mainWindow);
+    ProjectManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents);
+    ~ProjectManager() override;
 
     // Replaces the open project without asking; false (after telling the
     // user) when the file could not be read, and then no project is open.
@@ -68,7 +70,8 @@ private:
     void reportWriteProblem(const QString &path, const QString &reason) const;
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
+    DocumentManager &m_documents;
     ProjectPane *m_pane = nullptr;
     QPointer<frmNewDialog> m_newDialog;
     QPointer<frmNewProject> m_wizard;

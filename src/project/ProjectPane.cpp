@@ -1,7 +1,7 @@
 #include "project/ProjectPane.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "core/ProjectPaths.h"
@@ -14,10 +14,11 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
-ProjectPane::ProjectPane(TlvFuncs &tlv, frmMain &mainWindow, QObject *parent)
+ProjectPane::ProjectPane(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, QObject *parent)
     : QObject(parent)
     , m_tlv(tlv)
-    , m_main(mainWindow)
+    , m_main(views)
+    , m_documents(documents)
 {
     connectCommands();
 }
@@ -120,7 +121,7 @@ void ProjectPane::openEntry(int index)
         return;
     const QString name = ProjectPaths::entryFileName(m_list.entries.at(index).text, PathStyle::native());
     if (!name.isEmpty())
-        m_tlv.documents->OpenDocument(name, 0);
+        m_documents.OpenDocument(name, 0);
 }
 
 void ProjectPane::addExistingFile()
@@ -154,7 +155,7 @@ void ProjectPane::addNewFile()
     }
     m_list.append(ProjectPaths::entryText(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style)));
     refresh();
-    m_tlv.documents->OpenDocument(file, 0);
+    m_documents.OpenDocument(file, 0);
 }
 
 void ProjectPane::removeFile()

@@ -8,7 +8,8 @@
 class QListWidget;
 class QPoint;
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
+class DocumentManager;
 
 // The project pane: the entries of the open project in the list at the
 // left, opened by a double-click and edited through the right-click menu.
@@ -18,7 +19,7 @@ class ProjectPane : public QObject
 {
     Q_OBJECT
 public:
-    ProjectPane(TlvFuncs &tlv, frmMain &mainWindow, QObject *parent);
+    ProjectPane(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, QObject *parent);
 
     const ProjectList &list() const { return m_list; }
     ProjectList &list() { return m_list; }
@@ -50,6 +51,7 @@ private:
     void afterMove(bool exchanged);
 
     TlvFuncs &m_tlv;
-    frmMain &m_main;
+    MainWindowViews &m_main;
+    DocumentManager &m_documents;
     ProjectList m_list;
 };

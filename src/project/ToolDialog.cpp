@@ -1,12 +1,14 @@
 #include "project/ToolDialog.h"
 
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 
 #include <QPushButton>
 
-ToolDialog::ToolDialog(frmMain &mainWindow, const QString &name, const QString &title)
-    : QDialog(&mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_main(mainWindow)
+#include <cmath>
+
+ToolDialog::ToolDialog(MainWindowViews &views, const QString &name, const QString &title)
+    : QDialog(views.dialogParent(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_main(views)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -24,6 +26,8 @@ QPushButton *ToolDialog::button(const QString &name, const QString &caption, QWi
 
 void ToolDialog::fixSize(double widthTwips, double heightTwips)
 {
-    const QSize wanted(m_main.twipsToPixelsX(widthTwips), m_main.twipsToPixelsY(heightTwips));
+    // Twips at the screen's logical resolution, which the dialog shares with its window.
+    const QSize wanted(int(std::lround(widthTwips * logicalDpiX() / 1440.0)),
+                       int(std::lround(heightTwips * logicalDpiY() / 1440.0)));
     setFixedSize(wanted.expandedTo(sizeHint()));
 }

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QPushButton;
-class frmMain;
+class MainWindowViews;
 
 // The project dialogs' common frame: a modeless tool window over the main
 // window, without minimise or maximise, gone once closed.
@@ -11,12 +11,12 @@ class ToolDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ToolDialog(frmMain &mainWindow, const QString &name, const QString &title);
+    ToolDialog(MainWindowViews &views, const QString &name, const QString &title);
 
 protected:
     static QPushButton *button(const QString &name, const QString &caption, QWidget *parent);
     // At least the size the window was drawn at, more where the fonts need it.
     void fixSize(double widthTwips, double heightTwips);
 
-    frmMain &m_main;
+    MainWindowViews &m_main;
 };

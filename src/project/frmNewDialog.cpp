@@ -1,7 +1,7 @@
 #include "project/frmNewDialog.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "core/ProjectPaths.h"
 #include "core/RecentProjects.h"
 #include "core/SettingsStore.h"
@@ -21,8 +21,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-frmNewDialog::frmNewDialog(TlvFuncs &tlv, frmMain &mainWindow)
-    : ToolDialog(mainWindow, QStringLiteral("frmNewDialog"), QStringLiteral("Recent Projects"))
+frmNewDialog::frmNewDialog(TlvFuncs &tlv, MainWindowViews &views)
+    : ToolDialog(views, QStringLiteral("frmNewDialog"), QStringLiteral("Recent Projects"))
     , m_tlv(tlv)
 {
     m_tabs = new QTabWidget(this);

@@ -11,7 +11,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeView;
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
 
 // The start-up dialog: a new source file, the new-project wizard, a browser
 // for progs.src files and the recorded projects, and when to show itself.
@@ -19,7 +19,7 @@ class frmNewDialog : public ToolDialog
 {
     Q_OBJECT
 public:
-    frmNewDialog(TlvFuncs &tlv, frmMain &mainWindow);
+    frmNewDialog(TlvFuncs &tlv, MainWindowViews &views);
 
     QTabWidget *tabs() const { return m_tabs; }
     QComboBox *showWhen() const { return m_showWhen; }

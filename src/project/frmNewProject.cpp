@@ -1,7 +1,7 @@
 #include "project/frmNewProject.h"
 
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/MainWindowViews.h"
 #include "core/NewProject.h"
 #include "platform/Prompter.h"
 #include "project/ProjectManager.h"
@@ -21,8 +21,8 @@ QString frmNewProject::noQuakeFolderMessage()
     return QStringLiteral("Quake folder not set up! Use the Options menu then reload the wizard!");
 }
 
-frmNewProject::frmNewProject(TlvFuncs &tlv, frmMain &mainWindow)
-    : ToolDialog(mainWindow, QStringLiteral("frmNewProject"), QStringLiteral("New Project Wizard"))
+frmNewProject::frmNewProject(TlvFuncs &tlv, MainWindowViews &views)
+    : ToolDialog(views, QStringLiteral("frmNewProject"), QStringLiteral("New Project Wizard"))
     , m_tlv(tlv)
 {
     if (m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString()).isEmpty()) {

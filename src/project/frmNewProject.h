@@ -8,7 +8,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class TlvFuncs;
-class frmMain;
+class MainWindowViews;
 
 // The new-project wizard: a name, where the code comes from, and the game
 // to build for, on three pages; Finish works on any of them.
@@ -16,7 +16,7 @@ class frmNewProject : public ToolDialog
 {
     Q_OBJECT
 public:
-    frmNewProject(TlvFuncs &tlv, frmMain &mainWindow);
+    frmNewProject(TlvFuncs &tlv, MainWindowViews &views);
 
     static QString noQuakeFolderMessage();
 

@@ -1,0 +1,43 @@
+#pragma once
+
+class BottomPane;
+class QAction;
+class QComboBox;
+class QListWidget;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QString;
+class QTimer;
+class QWidget;
+class frmOptions;
+
+// What the subsystems see of the main window: the widgets and menu items
+// they drive and the few window-level steps they ask for. The main window
+// implements it; a test implements it over bare widgets.
+class MainWindowViews
+{
+public:
+    virtual ~MainWindowViews() = default;
+
+    // The window the subsystems' dialogs belong to.
+    virtual QWidget *dialogParent() = 0;
+    // Menu items and toolbar buttons by their control names.
+    virtual QAction *action(const QString &name) const = 0;
+    virtual QMenu *menu(const QString &name) const = 0;
+
+    virtual QMdiArea *mdiArea() const = 0;
+    virtual QComboBox *openFiles() const = 0;
+    virtual QStatusBar *statusLine() = 0;
+    // The compile's log poll.
+    virtual QTimer *timer1() const = 0;
+    virtual QListWidget *projectFiles() const = 0;
+    virtual QMenu *projectPopup() const = 0;
+    virtual BottomPane &bottomPane() const = 0;
+
+    // Panes shown and Build plus the toolbar buttons enabled while a project is open.
+    virtual void setProjectControlsVisible(bool open) = 0;
+    // Lays the panes out again once the current command has finished.
+    virtual void MDIForm_Resize() = 0;
+    virtual frmOptions *showOptions() = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/RecentFiles.h"
+#include "build/BuildManager.h"
+#include "documents/DocumentManager.h"
+#include "findinfiles/FindInFiles.h"
+#include "project/ProjectManager.h"
+
+class MainWindowViews;
+class TlvFuncs;
+
+// The GUI subsystems, made in the order they depend on each other and
+// destroyed in reverse. The shared state's pointers to them are set only once
+// all are built and cleared before any goes.
+class Subsystems
+{
+public:
+    Subsystems(TlvFuncs &tlv, MainWindowViews &views);
+    ~Subsystems();
+    Subsystems(const Subsystems &) = delete;
+    Subsystems &operator=(const Subsystems &) = delete;
+
+    RecentFiles recentFiles;
+    DocumentManager documents;
+    ProjectManager projects;
+    BuildManager build;
+    FindInFiles findInFiles;
+
+private:
+    TlvFuncs &m_tlv;
+};

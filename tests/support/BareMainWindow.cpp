@@ -1,0 +1,61 @@
+#include "support/BareMainWindow.h"
+
+#include "app/BottomPane.h"
+#include "app/frmOptions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+
+BareMainWindow::BareMainWindow(TlvFuncs &tlv)
+    : m_tlv(tlv)
+    , m_mdiArea(new QMdiArea(&m_window))
+    , m_openFiles(new QComboBox(&m_window))
+    , m_statusBar(new QStatusBar(&m_window))
+    , m_timer1(new QTimer(&m_window))
+    , m_projectFiles(new QListWidget(&m_window))
+    , m_bottomPane(new BottomPane(&m_window))
+{
+    m_openFiles->setEditable(true);
+    m_timer1->setInterval(500);
+}
+
+BareMainWindow::~BareMainWindow() = default;
+
+QAction *BareMainWindow::action(const QString &name) const
+{
+    QAction *&item = m_actions[name];
+    if (!item) {
+        item = new QAction(name, const_cast<QWidget *>(&m_window));
+        item->setObjectName(name);
+    }
+    return item;
+}
+
+QMenu *BareMainWindow::menu(const QString &name) const
+{
+    QMenu *&item = m_menus[name];
+    if (!item) {
+        item = new QMenu(const_cast<QWidget *>(&m_window));
+        item->setObjectName(name);
+    }
+    return item;
+}
+
+QMenu *BareMainWindow::projectPopup() const
+{
+    return menu(QStringLiteral("mnuPFPopup"));
+}
+
+frmOptions *BareMainWindow::showOptions()
+{
+    auto *options = m_window.findChild<frmOptions *>();
+    if (!options)
+        options = new frmOptions(m_tlv, &m_window);
+    options->show();
+    return options;
+}
