@@ -21,9 +21,15 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
 
 Subsystems::~Subsystems()
 {
-    m_tlv.findInFiles = nullptr;
-    m_tlv.build = nullptr;
-    m_tlv.projects = nullptr;
-    m_tlv.documents = nullptr;
-    m_tlv.recentFiles = nullptr;
+    // Another window's subsystems may have taken the shared state's place
+    // meanwhile; only our own entries are cleared.
+    auto clear = [](auto *&entry, auto *own) {
+        if (entry == own)
+            entry = nullptr;
+    };
+    clear(m_tlv.findInFiles, &findInFiles);
+    clear(m_tlv.build, &build);
+    clear(m_tlv.projects, &projects);
+    clear(m_tlv.documents, &documents);
+    clear(m_tlv.recentFiles, &recentFiles);
 }

@@ -1,3 +1,4 @@
+#include "app/BottomPane.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"

@@ -1,3 +1,4 @@
+#include "app/BottomPane.h"
 #include "app/frmMain.h"
 #include "core/FindResultsModel.h"
 #include "documents/DocumentManager.h"
