@@ -6,6 +6,7 @@
 class SettingsStore;
 class Prompter;
 class Shell;
+class frmMain;
 class DocumentManager;
 class RecentFiles;
 class ProjectManager;
@@ -67,8 +68,10 @@ public:
     bool CompileSucceeded = false;
     bool CancelClose = false;
 
-    // The subsystems, for the shared procedures: set once all of them are
-    // built and cleared before the first goes; null while there is no window.
+    // The window and its subsystems, for the shared procedures: set once all
+    // of them are built and cleared before the first goes; null while there
+    // is no window.
+    frmMain *mainWindow = nullptr;
     DocumentManager *documents = nullptr;
     RecentFiles *recentFiles = nullptr;
     ProjectManager *projects = nullptr;

@@ -68,10 +68,13 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
     statusBar();
     createSubsystems();
     connectCommands();
+    m_tlv.mainWindow = this;
 }
 
 frmMain::~frmMain()
 {
+    if (m_tlv.mainWindow == this)
+        m_tlv.mainWindow = nullptr;
     // Before the widgets: their signals may still reach the subsystems.
     m_subsystems.reset();
 }
