@@ -4,23 +4,12 @@
 #include "core/ProgsSrc.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
 const QString projectName = QStringLiteral("progs.src");
-
-std::filesystem::path fsPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 } // namespace
 
 bool NewProject::isValidName(const QString &name)
@@ -35,18 +24,54 @@ QString NewProject::codeBaseFolder(const QString &programFolder, Game game)
     return QDir(programFolder).filePath(QStringLiteral("qc/") + sourceFolderName(game));
 }
 
-bool NewProject::copyFolder(const QString &from, const QString &to)
+QStringList NewProject::filesInBoth(const QString &from, const QString &to)
 {
-    std::error_code error;
-    std::filesystem::copy(fsPath(from), fsPath(to),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                          error);
-    return !error;
+    QStringList found;
+    const QDir base(from);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = base.relativeFilePath(it.next());
+        if (QFileInfo::exists(QDir(to).filePath(relative)))
+            found.append(relative);
+    }
+    found.sort();
+    return found;
 }
 
-bool NewProject::writeEmptyProject(const QString &path, const QString &headerLine)
+bool NewProject::copyFolder(const QString &from, const QString &to, bool replace, Outcome *outcome)
 {
-    return FileWriter::write(path, headerLine.toLatin1() + "\r\n" + ProgsSrc::defaultOutput().toLatin1() + "\r\n").ok;
+    const QDir base(from);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(base.relativeFilePath(source));
+        if (!replace && QFileInfo::exists(target))
+            continue;
+        outcome->problemPath = target;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            outcome->problemPath = source;
+            outcome->reason = in.errorString();
+            return false;
+        }
+        const FileWriter::Result written = FileWriter::write(target, in.readAll());
+        if (!written.ok) {
+            outcome->reason = written.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NewProject::writeEmptyProject(const QString &path, const QString &headerLine, Outcome *outcome)
+{
+    outcome->problemPath = path;
+    const FileWriter::Result written =
+        FileWriter::write(path, headerLine.toLatin1() + "\r\n" + ProgsSrc::defaultOutput().toLatin1() + "\r\n");
+    outcome->reason = written.error;
+    return written.ok;
 }
 
 NewProject::Outcome NewProject::create(const Request &request)
@@ -75,13 +100,23 @@ NewProject::Outcome NewProject::create(const Request &request)
         outcome.problemPath = codeBase;
         return outcome;
     }
+    // The user's own files in a reused folder are never replaced unasked.
+    if (request.code == Code::DefaultBase && request.existing == Existing::Refuse) {
+        outcome.existingFiles = filesInBoth(codeBase, sourceFolder);
+        if (!outcome.existingFiles.isEmpty()) {
+            outcome.result = Result::FilesExist;
+            outcome.problemPath = sourceFolder;
+            return outcome;
+        }
+    }
     outcome.problemPath = sourceFolder;
     if (!QDir().mkpath(sourceFolder)) {
         outcome.result = Result::WriteFailed;
         return outcome;
     }
-    const bool filled = request.code == Code::DefaultBase ? copyFolder(codeBase, sourceFolder)
-                                                          : writeEmptyProject(projectFile, request.headerLine);
+    const bool filled = request.code == Code::DefaultBase
+                            ? copyFolder(codeBase, sourceFolder, request.existing == Existing::Replace, &outcome)
+                            : writeEmptyProject(projectFile, request.headerLine, &outcome);
     if (!filled || !QFileInfo(projectFile).isFile()) {
         outcome.result = Result::WriteFailed;
         return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The file work of the new-project wizard: the game folder below the Quake
 // folder, its source folder, and the project in it, copied from a default
@@ -10,7 +11,9 @@ class NewProject
 public:
     enum class Code { DefaultBase, Empty };
     enum class Game { Quake, QuakeWorld };
-    enum class Result { Created, BadName, NoQuakeFolder, GameExists, NoCodeBase, WriteFailed };
+    enum class Result { Created, BadName, NoQuakeFolder, GameExists, NoCodeBase, FilesExist, WriteFailed };
+    // What becomes of files of the user's that the code base would replace.
+    enum class Existing { Refuse, Replace, Keep };
 
     struct Request
     {
@@ -20,6 +23,7 @@ public:
         Game game = Game::Quake;
         QString programFolder; // holds qc/src and qc/qwsrc
         QString headerLine;
+        Existing existing = Existing::Refuse;
     };
 
     struct Outcome
@@ -27,6 +31,8 @@ public:
         Result result = Result::WriteFailed;
         QString projectFile; // set when created
         QString problemPath; // the folder or file that failed
+        QString reason;      // the system's reason for a failed write
+        QStringList existingFiles; // FilesExist: relative to the source folder
     };
 
     // A name is one folder name: not empty, no separator, not "." or "..".
@@ -37,6 +43,8 @@ public:
     static Outcome create(const Request &request);
 
 private:
-    static bool copyFolder(const QString &from, const QString &to);
-    static bool writeEmptyProject(const QString &path, const QString &headerLine);
+    // Files of from that already exist below to, as relative paths.
+    static QStringList filesInBoth(const QString &from, const QString &to);
+    static bool copyFolder(const QString &from, const QString &to, bool replace, Outcome *outcome);
+    static bool writeEmptyProject(const QString &path, const QString &headerLine, Outcome *outcome);
 };

@@ -10,6 +10,7 @@
 #include "documents/ViewCommands.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
+#include "project/ProjectManager.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -203,6 +204,8 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
         return false;
     }
     window->markSaved(target);
+    if (m_tlv.projects)
+        m_tlv.projects->documentSaved(target);
     return true;
 }
 

@@ -114,15 +114,16 @@ bool ProjectManager::LoadProject(const QString &givenPath)
     m_tlv.ProjectOutput = list.output;
     m_main.setProjectControlsVisible(true);
     m_pane->show(list);
+    m_diskBytes = bytes;
     RecentProjects::AddRecentProject(m_tlv.settings(), path);
     return true;
 }
 
-FileWriter::Result ProjectManager::writeProjectFile(const QString &path) const
+QByteArray ProjectManager::projectBytes() const
 {
     ProjectList list = m_pane->list();
     list.output = m_tlv.ProjectOutput;
-    return FileWriter::write(path, ProgsSrc::write(list, m_tlv.ProjectHeaderLine));
+    return ProgsSrc::write(list, m_tlv.ProjectHeaderLine);
 }
 
 void ProjectManager::reportWriteProblem(const QString &path, const QString &reason) const
@@ -137,11 +138,65 @@ bool ProjectManager::SaveProject()
 {
     if (!isOpen())
         return false;
-    const FileWriter::Result written = writeProjectFile(m_tlv.ProjectFile);
-    if (written.ok)
+    switch (askAboutChangeOnDisk()) {
+    case DiskAnswer::Reloaded:
         return true;
-    reportWriteProblem(m_tlv.ProjectFile, written.error);
-    return false;
+    case DiskAnswer::Cancelled:
+        return false;
+    case DiskAnswer::Overwrite:
+        break;
+    }
+    const QByteArray bytes = projectBytes();
+    const FileWriter::Result written = FileWriter::write(m_tlv.ProjectFile, bytes);
+    if (!written.ok) {
+        reportWriteProblem(m_tlv.ProjectFile, written.error);
+        return false;
+    }
+    m_diskBytes = bytes;
+    m_pane->markSaved();
+    return true;
+}
+
+// Every compile writes the project first: without this question a line added
+// to progs.src in an editor would be lost at the next F7.
+ProjectManager::DiskAnswer ProjectManager::askAboutChangeOnDisk()
+{
+    QByteArray onDisk;
+    // A file that is gone or unreadable has nothing to lose; the write decides.
+    if (!readWholeFile(m_tlv.ProjectFile, &onDisk) || onDisk == m_diskBytes)
+        return DiskAnswer::Overwrite;
+    const QString question = m_tlv.ProjectFile
+                             + QStringLiteral(" was changed on disk since the project was loaded or saved.\n\n"
+                                              "Reload the project from disk? No overwrites the file with the "
+                                              "project pane's list.");
+    switch (m_tlv.prompter().message(question, Prompter::Buttons::YesNoCancel)) {
+    case Prompter::Answer::Yes:
+        return LoadProject(m_tlv.ProjectFile) ? DiskAnswer::Reloaded : DiskAnswer::Cancelled;
+    case Prompter::Answer::No:
+        return DiskAnswer::Overwrite;
+    default:
+        return DiskAnswer::Cancelled;
+    }
+}
+
+void ProjectManager::documentSaved(const QString &path)
+{
+    if (!isOpen())
+        return;
+    const QString saved = QFileInfo(path).canonicalFilePath();
+    if (!saved.isEmpty() && saved == QFileInfo(m_tlv.ProjectFile).canonicalFilePath())
+        LoadProject(m_tlv.ProjectFile);
+}
+
+bool ProjectManager::offerToSaveList()
+{
+    if (!isOpen() || !m_pane->isUnsaved())
+        return true;
+    const Prompter::Answer answer =
+        m_tlv.prompter().message(QStringLiteral("Save Project?"), Prompter::Buttons::YesNoCancel);
+    if (answer == Prompter::Answer::Cancel)
+        return false;
+    return answer == Prompter::Answer::No || SaveProject();
 }
 
 void ProjectManager::ClearProject()
@@ -149,6 +204,7 @@ void ProjectManager::ClearProject()
     m_tlv.ProjectFile.clear();
     m_tlv.ProjectFolder.clear();
     m_tlv.ProjectOutput.clear();
+    m_diskBytes.clear();
     m_pane->clear();
     m_main.setProjectControlsVisible(false);
 }
@@ -168,7 +224,7 @@ void ProjectManager::CloseProject()
         if (answer == Prompter::Answer::Yes && !m_documents.closeAllDocuments())
             m_tlv.CancelClose = false;
     }
-    if (m_tlv.ProjectChanged) {
+    if (m_tlv.ProjectChanged || m_pane->isUnsaved()) {
         const Prompter::Answer answer =
             m_tlv.prompter().message(QStringLiteral("Save Project?"), Prompter::Buttons::YesNoCancel);
         // A project that could not be saved stays open, as after a Cancel.
@@ -187,11 +243,14 @@ bool ProjectManager::isOpen() const
 
 void ProjectManager::openRecentProject(const QString &path)
 {
-    LoadProject(path);
+    if (offerToSaveList())
+        LoadProject(path);
 }
 
 void ProjectManager::openProject()
 {
+    if (!offerToSaveList())
+        return;
     const QString path = m_tlv.prompter().openFile(QStringLiteral("Open"), projectFilter);
     if (path.isEmpty())
         return;
@@ -206,7 +265,7 @@ void ProjectManager::saveProjectCommand()
 
 void ProjectManager::saveAsProject()
 {
-    if (!isOpen())
+    if (!isOpen() || !offerToSaveList())
         return;
     const QString chosen = m_tlv.prompter().saveFile(QStringLiteral("Save"), projectFilter);
     if (chosen.isEmpty())
@@ -217,7 +276,7 @@ void ProjectManager::saveAsProject()
         reportWriteProblem(path, {});
         return;
     }
-    const FileWriter::Result written = writeProjectFile(path);
+    const FileWriter::Result written = FileWriter::write(path, projectBytes());
     if (!written.ok) {
         reportWriteProblem(path, written.error);
         return;
@@ -279,7 +338,10 @@ void ProjectManager::ShowNewProjectWizardAfterSetup()
 
 void ProjectManager::ShowNewProjectWizard()
 {
-    if (!m_wizard || !m_wizard->isVisible())
+    const bool showing = m_wizard && m_wizard->isVisible();
+    if (!showing && !offerToSaveList())
+        return;
+    if (!showing)
         m_wizard = new frmNewProject(m_tlv, m_main);
     m_wizard->show();
     m_wizard->raise();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/FileWriter.h"
-
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,8 +27,16 @@ public:
     // user) when the file could not be read, and then no project is open.
     bool LoadProject(const QString &path);
     // False, after telling the user, when the file could not be written;
-    // the project then stays open and unchanged.
+    // the project then stays open and unchanged. A progs.src changed on disk
+    // since it was read or written is not overwritten unasked: the user may
+    // reload it instead (true), or cancel (false).
     bool SaveProject();
+    // A document was saved at path: when it is the open project's file, the
+    // user has just chosen that text, and the project is read again.
+    void documentSaved(const QString &path);
+    // Before the open project is replaced: "Save Project?" when the list has
+    // unsaved changes. False when the user cancelled or the save failed.
+    bool offerToSaveList();
     // No project: empty list, panes hidden, Build and the toolbar disabled.
     void ClearProject();
     // The Close Project command; a Cancel sets CancelClose.
@@ -65,7 +72,9 @@ public:
 private:
     void connectCommands();
     QString quakeFolder() const;
-    FileWriter::Result writeProjectFile(const QString &path) const;
+    enum class DiskAnswer { Overwrite, Reloaded, Cancelled };
+    DiskAnswer askAboutChangeOnDisk();
+    QByteArray projectBytes() const;
     // The message, and the system's reason on a second line when there is one.
     void reportWriteProblem(const QString &path, const QString &reason) const;
 
@@ -73,6 +82,7 @@ private:
     MainWindowViews &m_main;
     DocumentManager &m_documents;
     ProjectPane *m_pane = nullptr;
+    QByteArray m_diskBytes; // progs.src as last read or written
     QPointer<frmNewDialog> m_newDialog;
     QPointer<frmNewProject> m_wizard;
 };

@@ -56,6 +56,7 @@ void ProjectPane::show(const ProjectList &list)
 {
     m_list = list;
     m_list.select(-1);
+    m_unsaved = false;
     QListWidget *view = widget();
     const QSignalBlocker blocker(view);
     view->clear();
@@ -110,8 +111,10 @@ void ProjectPane::refresh()
 
 void ProjectPane::afterMove(bool exchanged)
 {
-    if (exchanged)
+    if (exchanged) {
         m_tlv.ProjectChanged = true;
+        m_unsaved = true;
+    }
     refresh();
 }
 
@@ -132,6 +135,7 @@ void ProjectPane::addExistingFile()
     // A file in the project folder or below it comes back relative to it.
     const QString name = ProjectPaths::RelativeToProject(path, m_tlv.ProjectFolder, PathStyle::native());
     m_list.append(ProjectPaths::entryText(name));
+    m_unsaved = true;
     refresh();
 }
 
@@ -154,6 +158,7 @@ void ProjectPane::addNewFile()
         return;
     }
     m_list.append(ProjectPaths::entryText(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style)));
+    m_unsaved = true;
     refresh();
     m_documents.OpenDocument(file, 0);
 }
@@ -168,6 +173,7 @@ void ProjectPane::removeFile()
     if (m_tlv.prompter().message(question, Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
     m_list.remove(index);
+    m_unsaved = true;
     refresh();
 }
 

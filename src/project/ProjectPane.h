@@ -26,6 +26,11 @@ public:
     void show(const ProjectList &list);
     void clear();
 
+    // Entries added, removed, inserted or moved since the list was shown or
+    // last saved; unlike ProjectChanged, which asks for a compile.
+    bool isUnsaved() const { return m_unsaved; }
+    void markSaved() { m_unsaved = false; }
+
     // The right-click menu, only while a project is open.
     void popup(const QPoint &globalPos);
 
@@ -54,4 +59,5 @@ private:
     MainWindowViews &m_main;
     DocumentManager &m_documents;
     ProjectList m_list;
+    bool m_unsaved = false;
 };

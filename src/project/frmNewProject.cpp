@@ -126,8 +126,14 @@ void frmNewProject::cmdFinish_Click()
     request.programFolder = m_tlv.programFolder();
     request.headerLine = m_tlv.ProjectHeaderLine;
 
-    const NewProject::Outcome outcome = NewProject::create(request);
+    NewProject::Outcome outcome = NewProject::create(request);
     Prompter &prompter = m_tlv.prompter();
+    if (outcome.result == NewProject::Result::FilesExist) {
+        request.existing = askAboutExistingFiles(outcome);
+        if (request.existing == NewProject::Existing::Refuse)
+            return;
+        outcome = NewProject::create(request);
+    }
     switch (outcome.result) {
     case NewProject::Result::Created:
         prompter.message(QStringLiteral("Project Created..."));
@@ -150,8 +156,29 @@ void frmNewProject::cmdFinish_Click()
         prompter.message(QStringLiteral("The default code base was not found in ") + outcome.problemPath
                          + QStringLiteral(". Choose \"Create all new code\" or reinstall Talvik."));
         return;
-    case NewProject::Result::WriteFailed:
-        prompter.message(QStringLiteral("There was a problem writing to ") + outcome.problemPath + QLatin1Char('.'));
+    case NewProject::Result::FilesExist: // answered above
         return;
+    case NewProject::Result::WriteFailed:
+        prompter.message(QStringLiteral("There was a problem writing to ") + outcome.problemPath + QLatin1Char('.')
+                         + (outcome.reason.isEmpty() ? QString() : QLatin1Char('\n') + outcome.reason));
+        return;
+    }
+}
+
+// One question for all of them: Yes replaces every listed file, No keeps
+// the user's and copies the rest, Cancel makes nothing.
+NewProject::Existing frmNewProject::askAboutExistingFiles(const NewProject::Outcome &outcome)
+{
+    const QString text = QStringLiteral("These files already exist in ") + outcome.problemPath + QStringLiteral(":\n\n")
+                         + outcome.existingFiles.join(QLatin1Char('\n'))
+                         + QStringLiteral("\n\nReplace them with the default code base's files?\n"
+                                          "Yes replaces them all, No keeps yours, Cancel creates nothing.");
+    switch (m_tlv.prompter().message(text, Prompter::Buttons::YesNoCancel)) {
+    case Prompter::Answer::Yes:
+        return NewProject::Existing::Replace;
+    case Prompter::Answer::No:
+        return NewProject::Existing::Keep;
+    default:
+        return NewProject::Existing::Refuse;
     }
 }

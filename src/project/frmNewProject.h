@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NewProject.h"
 #include "project/ToolDialog.h"
 
 class QComboBox;
@@ -36,6 +37,7 @@ private:
     QWidget *createCodePage();
     QWidget *createGamePage();
     void updateButtons();
+    NewProject::Existing askAboutExistingFiles(const NewProject::Outcome &outcome);
 
     TlvFuncs &m_tlv;
     QStackedWidget *m_pages = nullptr;

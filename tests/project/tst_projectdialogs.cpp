@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,8 @@ private slots:
     void wizardFinishDefaults();
     void wizardQuakeWorldEmpty();
     void wizardGameExists();
+    void wizardAsksBeforeReplacingUsersFiles_data();
+    void wizardAsksBeforeReplacingUsersFiles();
     void wizardCopiesShippedCodeBases_data();
     void wizardCopiesShippedCodeBases();
     void wizardRefusals_data();
@@ -356,6 +359,47 @@ void tst_ProjectDialogs::wizardFinishDefaults()
     QCOMPARE(m_main->projectFiles()->count(), 2);
     QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("quake/Text1/src/world.qc"))), QByteArray("void() main = {};\r\n"));
     QTRY_VERIFY(wizard.isNull());
+}
+
+void tst_ProjectDialogs::wizardAsksBeforeReplacingUsersFiles_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("world");
+    QTest::addColumn<bool>("created");
+    using A = Prompter::Answer;
+    QTest::newRow("replace all") << int(A::Yes) << QByteArray("void() main = {};\r\n") << true;
+    QTest::newRow("keep mine") << int(A::No) << QByteArray("mine") << true;
+    QTest::newRow("cancel") << int(A::Cancel) << QByteArray("mine") << false;
+}
+
+void tst_ProjectDialogs::wizardAsksBeforeReplacingUsersFiles()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, world);
+    QFETCH(bool, created);
+    makeCodeBase();
+    const QString worldFile = m_env->writeFile(QStringLiteral("quake/Text1/src/world.qc"), "mine");
+    m_env->writeFile(QStringLiteral("quake/Text1/src/sub/own.qc"), "own");
+    QPointer<frmNewProject> wizard = openWizard();
+    m_env->prompter.answerMessage(Prompter::Answer(answer));
+    if (created)
+        m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+
+    const QString folder = m_env->path(QStringLiteral("quake/Text1/src"));
+    const QString question = QStringLiteral("These files already exist in ") + folder + QStringLiteral(":\n\nworld.qc\n\n"
+                             "Replace them with the default code base's files?\n"
+                             "Yes replaces them all, No keeps yours, Cancel creates nothing.");
+    QCOMPARE(m_env->prompter.messages().first(), question);
+    QCOMPARE(m_env->prompter.asked().first().buttons, Prompter::Buttons::YesNoCancel);
+    QCOMPARE(m_env->readFile(worldFile), world);
+    QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("quake/Text1/src/sub/own.qc"))), QByteArray("own"));
+    QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/progs.src")), created);
+    QCOMPARE(m_env->tlv->ProjectFile.isEmpty(), !created);
+    if (created)
+        QTRY_VERIFY(wizard.isNull());
+    else
+        QVERIFY(wizard->isVisible());
 }
 
 void tst_ProjectDialogs::wizardQuakeWorldEmpty()

@@ -7,6 +7,8 @@
 #include "project/ProjectManager.h"
 #include "project/ProjectPane.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
@@ -78,6 +80,11 @@ private slots:
     void exitAsksToSaveProject();
     void openProjectAndRecent();
     void commandLineLoadsProject();
+    void unsavedListAsksFirst_data();
+    void unsavedListAsksFirst();
+    void changedOnDiskBeforeWrite_data();
+    void changedOnDiskBeforeWrite();
+    void savingProgsSrcInEditorReloads();
     void fillListFromText();
 
 private:
@@ -641,6 +648,132 @@ void tst_ProjectManager::commandLineLoadsProject()
     QCOMPARE(paneTexts(main), QStringList{"x.qc"});
     QCOMPARE(main->action(QStringLiteral("mnuProjectRecentProject0"))->text(), path);
     QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects")), QStringLiteral("1"));
+}
+
+void tst_ProjectManager::unsavedListAsksFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer"); // -1: nothing is asked
+    QTest::addColumn<bool>("saveFirst");
+    QTest::addColumn<QString>("openAfter"); // "first", "second" or empty
+    QTest::addColumn<bool>("written");
+
+    using A = Prompter::Answer;
+    QTest::newRow("close, yes") << "close" << int(A::Yes) << false << QString() << true;
+    QTest::newRow("close, no") << "close" << int(A::No) << false << QString() << false;
+    QTest::newRow("close, cancel") << "close" << int(A::Cancel) << false << "first" << false;
+    QTest::newRow("close after save project") << "close" << -1 << true << QString() << true;
+    QTest::newRow("exit, cancel") << "exit" << int(A::Cancel) << false << "first" << false;
+    QTest::newRow("exit, yes") << "exit" << int(A::Yes) << false << QString() << true;
+    QTest::newRow("open, cancel") << "open" << int(A::Cancel) << false << "first" << false;
+    QTest::newRow("open, yes") << "open" << int(A::Yes) << false << "second" << true;
+    QTest::newRow("recent, no") << "recent" << int(A::No) << false << "second" << false;
+    QTest::newRow("recent after save project") << "recent" << -1 << true << "second" << true;
+    QTest::newRow("save as, cancel") << "save as" << int(A::Cancel) << false << "first" << false;
+    QTest::newRow("wizard, cancel") << "wizard" << int(A::Cancel) << false << "first" << false;
+}
+
+void tst_ProjectManager::unsavedListAsksFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, saveFirst);
+    QFETCH(QString, openAfter);
+    QFETCH(bool, written);
+
+    const QByteArray original = crlf({header, "../progs.dat", "", "a.qc"});
+    const QString first = writeProject(QStringLiteral("a/progs.src"), original);
+    const QString second = writeProject(QStringLiteral("b/progs.src"), crlf({"c.qc"}));
+    QVERIFY(m_projects->LoadProject(first));
+    // Adding an entry asks for no compile, but the list is not saved yet.
+    m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("a/added.qc")));
+    trigger(m_main, "mnuPFPopupAdd");
+    QVERIFY(!m_env->tlv->ProjectChanged);
+    if (saveFirst)
+        trigger(m_main, "mnuProjectSave");
+
+    if (answer >= 0)
+        m_env->prompter.answerMessage(Prompter::Answer(answer));
+    const bool goesOn = answer != int(Prompter::Answer::Cancel);
+    if (command == QLatin1String("close")) {
+        trigger(m_main, "mnuProjectClose");
+    } else if (command == QLatin1String("exit")) {
+        QCOMPARE(m_main->close(), goesOn);
+    } else if (command == QLatin1String("open")) {
+        if (goesOn)
+            m_env->prompter.answerOpenFile(second);
+        trigger(m_main, "mnuProjectOpen");
+    } else if (command == QLatin1String("recent")) {
+        m_projects->openRecentProject(second);
+    } else if (command == QLatin1String("save as")) {
+        trigger(m_main, "mnuProjectSaveAs");
+    } else if (command == QLatin1String("wizard")) {
+        trigger(m_main, "mnuProjectNew");
+        QVERIFY(!m_projects->wizard());
+    }
+
+    QCOMPARE(m_env->prompter.messages(), answer >= 0 ? QStringList{"Save Project?"} : QStringList());
+    const QString expectedFile = openAfter == QLatin1String("first") ? first
+                                 : openAfter == QLatin1String("second") ? second : QString();
+    QCOMPARE(m_env->tlv->ProjectFile, expectedFile);
+    QCOMPARE(m_env->readFile(first), written ? original + "added.qc\r\n" : original);
+    QVERIFY(!m_env->tlv->CancelClose);
+}
+
+void tst_ProjectManager::changedOnDiskBeforeWrite_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("pane");
+    QTest::addColumn<QList<QByteArray>>("onDisk");
+    QTest::addColumn<bool>("saved");
+
+    using A = Prompter::Answer;
+    const QList<QByteArray> theirs{header, "../progs.dat", "", "a.qc", "added.qc"};
+    QTest::newRow("reload") << int(A::Yes) << QStringList{"a.qc", "added.qc"} << theirs << true;
+    QTest::newRow("overwrite") << int(A::No) << QStringList{"a.qc", "mine.qc"}
+                               << QList<QByteArray>{header, "../progs.dat", "", "a.qc", "mine.qc"} << true;
+    QTest::newRow("cancel") << int(A::Cancel) << QStringList{"a.qc", "mine.qc"} << theirs << false;
+}
+
+void tst_ProjectManager::changedOnDiskBeforeWrite()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, pane);
+    QFETCH(QList<QByteArray>, onDisk);
+    QFETCH(bool, saved);
+
+    const QString path = writeProject(QStringLiteral("p/progs.src"), crlf({header, "../progs.dat", "", "a.qc"}));
+    QVERIFY(m_projects->LoadProject(path));
+    m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("p/mine.qc")));
+    trigger(m_main, "mnuPFPopupAdd");
+    // Another editor adds a line meanwhile.
+    writeProject(QStringLiteral("p/progs.src"), crlf({header, "../progs.dat", "", "a.qc", "added.qc"}));
+
+    m_env->prompter.answerMessage(Prompter::Answer(answer));
+    QCOMPARE(m_projects->SaveProject(), saved);
+    QCOMPARE(m_env->prompter.messages(),
+             QStringList{path + " was changed on disk since the project was loaded or saved.\n\n"
+                                "Reload the project from disk? No overwrites the file with the project pane's list."});
+    QCOMPARE(paneTexts(m_main), pane);
+    QCOMPARE(m_env->readFile(path), crlf(onDisk));
+    // What is on disk now is what the project knows: the next save asks nothing.
+    if (saved)
+        QVERIFY(m_projects->SaveProject());
+}
+
+void tst_ProjectManager::savingProgsSrcInEditorReloads()
+{
+    const QString path = writeProject(QStringLiteral("p/progs.src"), crlf({header, "../progs.dat", "", "a.qc"}));
+    QVERIFY(m_projects->LoadProject(path));
+    frmDocument *document = m_env->tlv->documents->OpenDocument(path, 0);
+    QVERIFY(document);
+    document->rtfText()->append(QStringLiteral("added.qc\r\n"));
+    QVERIFY(m_env->tlv->documents->SaveDocument(document->caption(), document));
+    QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "added.qc"}));
+
+    // The compile's save of the project then keeps the line.
+    QVERIFY(m_projects->SaveProject());
+    QCOMPARE(m_env->readFile(path), crlf({header, "../progs.dat", "", "a.qc", "added.qc"}));
 }
 
 void tst_ProjectManager::fillListFromText()
