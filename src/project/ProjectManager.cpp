@@ -95,9 +95,10 @@ QString ProjectManager::quakeFolder() const
 
 bool ProjectManager::LoadProject(const QString &givenPath)
 {
+    // Cleaned before the clear: a caller may pass the open project's own path.
+    const QString path = cleanProjectPath(givenPath);
     ClearProject();
     m_tlv.ProjectChanged = false;
-    const QString path = cleanProjectPath(givenPath);
     const ProjectLocation location = ProjectPaths::locate(path, quakeFolder(), PathStyle::native());
     QByteArray bytes;
     if (!location.ok || !readWholeFile(path, &bytes)) {
@@ -265,7 +266,8 @@ void ProjectManager::saveProjectCommand()
 
 void ProjectManager::saveAsProject()
 {
-    if (!isOpen() || !offerToSaveList())
+    // No "Save Project?" here: the list being saved is the one the pane holds.
+    if (!isOpen())
         return;
     const QString chosen = m_tlv.prompter().saveFile(QStringLiteral("Save"), projectFilter);
     if (chosen.isEmpty())

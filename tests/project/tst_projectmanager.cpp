@@ -669,7 +669,6 @@ void tst_ProjectManager::unsavedListAsksFirst_data()
     QTest::newRow("open, yes") << "open" << int(A::Yes) << false << "second" << true;
     QTest::newRow("recent, no") << "recent" << int(A::No) << false << "second" << false;
     QTest::newRow("recent after save project") << "recent" << -1 << true << "second" << true;
-    QTest::newRow("save as, cancel") << "save as" << int(A::Cancel) << false << "first" << false;
     QTest::newRow("wizard, cancel") << "wizard" << int(A::Cancel) << false << "first" << false;
 }
 
@@ -705,8 +704,6 @@ void tst_ProjectManager::unsavedListAsksFirst()
         trigger(m_main, "mnuProjectOpen");
     } else if (command == QLatin1String("recent")) {
         m_projects->openRecentProject(second);
-    } else if (command == QLatin1String("save as")) {
-        trigger(m_main, "mnuProjectSaveAs");
     } else if (command == QLatin1String("wizard")) {
         trigger(m_main, "mnuProjectNew");
         QVERIFY(!m_projects->wizard());
