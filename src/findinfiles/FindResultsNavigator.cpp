@@ -9,9 +9,10 @@
 FindResultsNavigator::FindResultsNavigator(QListView &view)
     : QObject(&view)
     , m_view(view)
+    , m_viewport(view.viewport())
 {
     // The filter sees a press before the view moves its current line.
-    m_view.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(m_view.selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FindResultsNavigator::onCurrentChanged);
     connect(&m_view, &QAbstractItemView::clicked, this, &FindResultsNavigator::onClicked);
@@ -19,7 +20,7 @@ FindResultsNavigator::FindResultsNavigator(QListView &view)
 
 bool FindResultsNavigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view.viewport()) {
+    if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             m_mouseDown = true;
             m_leftButton = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;

@@ -31,6 +31,9 @@ private:
     void open(const QModelIndex &index, bool byKeyboard);
 
     QListView &m_view;
+    // Kept apart from the view: the viewport can send events while the view
+    // is half destroyed, when asking the view for it is no longer valid.
+    QObject *m_viewport;
     bool m_mouseDown = false;
     bool m_leftButton = false;
     int m_openedByPress = -1;
