@@ -4,14 +4,17 @@
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "documents/CrashRecovery.h"
 #include "core/SettingsStore.h"
 #include "platform/Prompter.h"
 #include "platform/TerminationWatcher.h"
 #include "project/ProjectManager.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSessionManager>
+#include <QStandardPaths>
 #include <QTimer>
 
 bool StartProcedure::shouldShowNewDialog(const QString &shownewdialog, bool commandLineEmpty)
@@ -44,6 +47,12 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     });
     mainWindow->load(commandLine);
     mainWindow->show();
+    // Before anything else opens documents, so that a restored file is the
+    // one window that holds it.
+    CrashRecovery recovery(tlv, *tlv.documents,
+                           QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                               .filePath(QStringLiteral("recovery")));
+    recovery.start();
     if (commandLine.isEmpty())
         SessionRestore::restore(tlv);
 

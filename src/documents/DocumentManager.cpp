@@ -5,6 +5,7 @@
 #include "app/MainWindowViews.h"
 #include "core/DocumentPath.h"
 #include "core/TextFile.h"
+#include "documents/DocumentWatcher.h"
 #include "documents/EditCommands.h"
 #include "documents/EditorPreferences.h"
 #include "documents/ViewCommands.h"
@@ -29,6 +30,7 @@ DocumentManager::DocumentManager(TlvFuncs &tlv, MainWindowViews &views, RecentFi
     connectCommands();
     m_editCommands = new EditCommands(tlv, views, *this);
     m_viewCommands = new ViewCommands(tlv, views, *this, *m_editorPreferences);
+    m_watcher = new DocumentWatcher(tlv, this);
 }
 
 DocumentManager::~DocumentManager()
@@ -85,6 +87,8 @@ void DocumentManager::subWindowActivated(QMdiSubWindow *window)
     // After the command that activated the window has finished, so that a
     // window just opened already bears its file's name and line.
     QMetaObject::invokeMethod(document, &frmDocument::activationStep, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        document, [this, document] { m_watcher->check(document); }, Qt::QueuedConnection);
 }
 
 frmDocument *DocumentManager::NewDocument(bool addToList)
@@ -108,6 +112,7 @@ frmDocument *DocumentManager::NewDocument(bool addToList)
         openFiles->addItem(document->caption());
         openFiles->setEditText(shown);
     }
+    emit documentCreated(document);
     return document;
 }
 
@@ -132,7 +137,11 @@ frmDocument *DocumentManager::openDocument(const QString &name, LineRequest requ
     const PathStyle style = PathStyle::native();
     const QString resolved =
         DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_tlv.ProjectFolder, style), style);
-    if (frmDocument *document = findOpenDocument(resolved)) {
+    // The same file by another path (a link, a "." step) is the same document.
+    frmDocument *document = findOpenDocument(resolved);
+    if (!document)
+        document = m_watcher->windowOf(resolved);
+    if (document) {
         activate(document);
         if (request == LineRequest::Line) {
             document->goline = line;
@@ -170,6 +179,7 @@ frmDocument *DocumentManager::loadNewDocument(const QString &name, LineRequest r
         return nullptr;
     }
     document->markSaved(name);
+    m_watcher->track(document, name);
     m_recentFiles.AddRecentFile(name);
     return document;
 }
@@ -195,6 +205,15 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
         if (target.isEmpty())
             return false;
     }
+    // Two windows on one file would overwrite each other's text.
+    frmDocument *holder = m_watcher->windowOf(target);
+    if (holder && holder != window) {
+        m_tlv.prompter().message(target + QStringLiteral("\n\nThis file is open in another window. Save under "
+                                                         "another name, or close that window first."));
+        return false;
+    }
+    if (holder == window && !m_watcher->mayOverwrite(window))
+        return false;
     const QByteArrayView text = window->content();
     const TextFile::Result written = TextFile::write(target, text, TextFile::closingBreak(text));
     if (!written.ok) {
@@ -204,9 +223,33 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
         return false;
     }
     window->markSaved(target);
+    m_watcher->track(window, target);
+    emit documentSaved(window);
     if (m_tlv.projects)
         m_tlv.projects->documentSaved(target);
     return true;
+}
+
+frmDocument *DocumentManager::restoreDocument(const QString &path, const QByteArray &text)
+{
+    frmDocument *document = nullptr;
+    if (!path.isEmpty()) {
+        document = findOpenDocument(path);
+        if (!document)
+            document = m_watcher->windowOf(path);
+    }
+    if (!document) {
+        if (!path.isEmpty())
+            AddOpenFile(path);
+        document = NewDocument(path.isEmpty());
+        if (!path.isEmpty())
+            document->setCaption(path);
+    }
+    document->loadContent(text);
+    document->markChanged();
+    if (!path.isEmpty())
+        m_watcher->track(document, path);
+    return document;
 }
 
 void DocumentManager::SaveAllDocuments()

@@ -12,6 +12,7 @@ class QMdiSubWindow;
 class EditCommands;
 class EditorPreferences;
 class ViewCommands;
+class DocumentWatcher;
 
 // The document operations: creating, opening, saving and closing document
 // windows, and the main window's open-files list.
@@ -56,7 +57,13 @@ public:
     void saveActiveDocumentAs();
     void CloseAll();
 
+    // A document brought back from a journal: its text, changed, under
+    // path (an untitled window when path is empty). The file itself is not
+    // touched; a window already holding it takes the text.
+    frmDocument *restoreDocument(const QString &path, const QByteArray &text);
+
     int untitledCounter() const { return m_untitledCounter; }
+    DocumentWatcher *watcher() const { return m_watcher; }
     EditCommands *editCommands() const { return m_editCommands; }
     EditorPreferences *editorPreferences() const { return m_editorPreferences; }
     ViewCommands *viewCommands() const { return m_viewCommands; }
@@ -64,6 +71,11 @@ public:
     // In tabbed view each tab shows its file's name, the full path in its
     // tooltip; the platform resets a tab's text at every change of the title.
     void relabelTabs();
+
+signals:
+    void documentCreated(frmDocument *document);
+    // Written to its file; no longer changed.
+    void documentSaved(frmDocument *document);
 
 private:
     enum class LineRequest { None, Line, Invalid };
@@ -81,4 +93,5 @@ private:
     EditCommands *m_editCommands = nullptr;
     EditorPreferences *m_editorPreferences = nullptr;
     ViewCommands *m_viewCommands = nullptr;
+    DocumentWatcher *m_watcher = nullptr;
 };

@@ -138,10 +138,16 @@ void frmDocument::textChanged()
 {
     if (m_loading)
         return;
+    markChanged();
+    m_tlv.ProjectChanged = true;
+}
+
+void frmDocument::markChanged()
+{
     if (edited == 0)
         setCaption(changedMark + m_caption);
     edited = 1;
-    m_tlv.ProjectChanged = true;
+    emit changed();
 }
 
 void frmDocument::checkgoline()
@@ -267,6 +273,7 @@ bool frmDocument::closingStep()
     if (closes) {
         m_closed = true;
         m_tlv.documents->RemoveOpenFile(name());
+        emit closed();
     }
     return closes;
 }

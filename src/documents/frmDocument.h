@@ -54,9 +54,18 @@ public:
     QByteArrayView content() const;
     // Clears the change state after a load or a save under name.
     void markSaved(const QString &name);
+    // Counts as changed without a change of text (its file was deleted or
+    // differs from it), so closing asks and Save writes it.
+    void markChanged();
 
     // Set once the window has accepted its close.
     bool isClosed() const { return m_closed; }
+
+signals:
+    // The document became or stayed changed (a text change, or markChanged).
+    void changed();
+    // The window has accepted its close.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

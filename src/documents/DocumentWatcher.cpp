@@ -1,0 +1,157 @@
+#include "documents/DocumentWatcher.h"
+
+#include "app/TlvFuncs.h"
+#include "core/TextFile.h"
+#include "documents/frmDocument.h"
+#include "platform/Prompter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+// A program that saves in several steps (truncate, then write) raises
+// several notifications; they are answered once it has finished.
+constexpr int settleMs = 200;
+}
+
+DocumentWatcher::DocumentWatcher(TlvFuncs &tlv, QObject *parent)
+    : QObject(parent)
+    , m_tlv(tlv)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_settle, &QTimer::timeout, this, &DocumentWatcher::checkPending);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentWatcher::fileChanged);
+}
+
+DocumentWatcher::Watched *DocumentWatcher::find(const frmDocument *document)
+{
+    for (Watched &watched : m_watched) {
+        if (watched.document == document)
+            return &watched;
+    }
+    return nullptr;
+}
+
+void DocumentWatcher::track(frmDocument *document, const QString &path)
+{
+    Watched *watched = find(document);
+    if (!watched) {
+        m_watched.append({document, {}, {}, false});
+        watched = &m_watched.last();
+        connect(document, &QObject::destroyed, this, [this, document] { untrack(document); });
+    }
+    watched->path = path;
+    watched->stamp = FileStamp::of(path);
+    watchPath(path);
+}
+
+void DocumentWatcher::untrack(frmDocument *document)
+{
+    m_watched.removeIf([document](const Watched &watched) { return watched.document == document || !watched.document; });
+}
+
+void DocumentWatcher::watchPath(const QString &path)
+{
+    // A file replaced by a rename, or removed, drops out of the watch.
+    if (!m_watcher.files().contains(path) && FileStamp::of(path).exists())
+        m_watcher.addPath(path);
+}
+
+void DocumentWatcher::fileChanged(const QString &path)
+{
+    m_pending.insert(path);
+    m_settle.start();
+}
+
+void DocumentWatcher::checkPending()
+{
+    const QSet<QString> paths = std::exchange(m_pending, {});
+    QList<QPointer<frmDocument>> documents;
+    for (const Watched &watched : std::as_const(m_watched)) {
+        if (paths.contains(watched.path))
+            documents.append(watched.document);
+    }
+    for (const QPointer<frmDocument> &document : documents) {
+        if (document)
+            check(document);
+    }
+    for (const QString &path : paths)
+        watchPath(path);
+}
+
+DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document)
+{
+    Watched *watched = find(document);
+    if (!watched || watched->asking || document->isClosed())
+        return Outcome::Unchanged;
+    const FileStamp now = FileStamp::of(watched->path);
+    if (now == watched->stamp)
+        return Outcome::Unchanged;
+    watched->stamp = now;
+    if (!now.exists()) {
+        // Closing must ask, and a save writes the file again.
+        document->markChanged();
+        document->setMessage(QStringLiteral("The file has been deleted on disk."));
+        return Outcome::Deleted;
+    }
+    watched->asking = true;
+    const QPointer<frmDocument> guard(document);
+    const bool reloadIt = m_tlv.prompter().message(question(*document), Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+    // The prompt let events through: the window may have gone meanwhile.
+    watched = guard ? find(document) : nullptr;
+    if (!watched)
+        return Outcome::Kept;
+    watched->asking = false;
+    watchPath(watched->path);
+    if (reloadIt && reload(*watched))
+        return Outcome::Reloaded;
+    // The text here now differs from the file: closing must not drop it unasked.
+    document->markChanged();
+    return Outcome::Kept;
+}
+
+bool DocumentWatcher::mayOverwrite(frmDocument *document)
+{
+    return check(document) != Outcome::Reloaded;
+}
+
+bool DocumentWatcher::reload(Watched &watched)
+{
+    frmDocument *document = watched.document;
+    QByteArray bytes;
+    if (!TextFile::read(watched.path, &bytes).ok) {
+        m_tlv.prompter().message(QStringLiteral("There was an error loading ") + watched.path);
+        return false;
+    }
+    int line = 0;
+    int index = 0;
+    document->rtfText()->getCursorPosition(&line, &index);
+    document->loadContent(bytes);
+    document->markSaved(document->name());
+    document->rtfText()->setCursorPosition(line, index);
+    watched.stamp = FileStamp::of(watched.path);
+    return true;
+}
+
+QString DocumentWatcher::question(const frmDocument &document)
+{
+    const QString head = document.name() + QStringLiteral("\n\nThis file has been changed by another program");
+    if (document.edited == 0)
+        return head + QStringLiteral(". Reload it?");
+    return head + QStringLiteral(", and it has changes here that are not saved.\n"
+                                 "Reload it from disk, losing the changes made here?\n\n"
+                                 "No keeps the text here; saving it then replaces the file on disk.");
+}
+
+frmDocument *DocumentWatcher::windowOf(const QString &path, const frmDocument *except) const
+{
+    const FileStamp wanted = FileStamp::of(path);
+    if (!wanted.exists())
+        return nullptr;
+    for (const Watched &watched : m_watched) {
+        if (watched.document && watched.document != except && !watched.document->isClosed()
+            && FileStamp::of(watched.path).sameFile(wanted))
+            return watched.document;
+    }
+    return nullptr;
+}

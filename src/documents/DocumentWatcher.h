@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/FileStamp.h"
+
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+class TlvFuncs;
+class frmDocument;
+
+// Keeps every open document's file in view, so that a change made on disk
+// by another program is never overwritten unasked: the file is watched, and
+// checked again whenever its window is activated and before every save.
+class DocumentWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DocumentWatcher(TlvFuncs &tlv, QObject *parent = nullptr);
+
+    // Records the file as document has just loaded or written it.
+    void track(frmDocument *document, const QString &path);
+    void untrack(frmDocument *document);
+
+    enum class Outcome { Unchanged, Kept, Reloaded, Deleted };
+    // Compares the file with the last record and, when another program has
+    // changed it, asks whether to reload it.
+    Outcome check(frmDocument *document);
+    // Before document's text is written over its own file: false when the
+    // user chose the disk's text instead, so there is nothing to save.
+    bool mayOverwrite(frmDocument *document);
+
+    // The open window holding the same file as path (another path to it
+    // included), other than except; nullptr when there is none.
+    frmDocument *windowOf(const QString &path, const frmDocument *except = nullptr) const;
+
+private:
+    struct Watched
+    {
+        QPointer<frmDocument> document;
+        QString path;
+        FileStamp stamp;
+        bool asking = false;
+    };
+    Watched *find(const frmDocument *document);
+    void fileChanged(const QString &path);
+    void checkPending();
+    void watchPath(const QString &path);
+    bool reload(Watched &watched);
+    static QString question(const frmDocument &document);
+
+    TlvFuncs &m_tlv;
+    QFileSystemWatcher m_watcher;
+    QList<Watched> m_watched;
+    QSet<QString> m_pending;
+    QTimer m_settle;
+};
