@@ -27,10 +27,11 @@ set -u
 recovery=$XDG_DATA_HOME/Talvik/Talvik/recovery
 journals() { find "$recovery" -name '*.journal' 2>/dev/null | sort; }
 waitfor() { # a window title, as xtype takes it
-    for _ in $(seq 1 100); do "$XTYPE" "$1" 2>/dev/null && return 0; sleep 0.1; done; return 1
+    # A loaded machine may take long to bring the program up.
+    for _ in $(seq 1 300); do "$XTYPE" "$1" 2>/dev/null && return 0; sleep 0.2; done; return 1
 }
 settle() { # journals are written within a few seconds of the last change
-    for _ in $(seq 1 50); do [ "$(journals | wc -l)" -ge "$1" ] && break; sleep 0.1; done; sleep 0.5
+    for _ in $(seq 1 150); do [ "$(journals | wc -l)" -ge "$1" ] && break; sleep 0.1; done; sleep 0.5
 }
 
 # Run 1: type into a file's document and into a new one, then die.
@@ -66,7 +67,7 @@ wait "$pid" 2>/dev/null
 find "$recovery" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | wc -l > "$SCRATCH/run3.folders"
 INSIDE
 chmod +x "$scratch/inside.sh"
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$scratch/inside.sh"
+timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24" "$scratch/inside.sh"
 
 passed=0 failed=0
 check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
