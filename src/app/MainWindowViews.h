@@ -2,6 +2,7 @@
 
 class BottomPane;
 class QAction;
+class OpenFilesBox;
 class QComboBox;
 class QListWidget;
 class QMdiArea;
@@ -27,7 +28,7 @@ public:
     virtual QMenu *menu(const QString &name) const = 0;
 
     virtual QMdiArea *mdiArea() const = 0;
-    virtual QComboBox *openFiles() const = 0;
+    virtual OpenFilesBox *openFiles() const = 0;
     virtual QStatusBar *statusLine() = 0;
     // The compile's log poll.
     virtual QTimer *timer1() const = 0;

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/FileTypeRegistration.h"
+#include "app/OpenFilesBox.h"
 #include "app/RecentFiles.h"
 #include "app/SessionRestore.h"
 #include "app/TlvFuncs.h"
@@ -135,6 +136,8 @@ void frmMain::createMenus()
     addItem(file, QStringLiteral("mnuRUF1"), QStringLiteral("MRUList"));
     addSeparator(file, QStringLiteral("mnuFileBar1"));
     addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"));
+    // The separators around the recent files show even while the list is empty.
+    file->setSeparatorsCollapsible(false);
 
     QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     addItem(edit, QStringLiteral("mnuEditUndo"), QStringLiteral("Undo"));
@@ -227,10 +230,8 @@ void frmMain::createToolbar()
     m_toolbar->setFloatable(false);
     m_toolbar->addAction(action(QStringLiteral("tbCompile")));
     m_toolbar->addAction(action(QStringLiteral("tbExecute")));
-    m_openFiles = new QComboBox(m_toolbar);
+    m_openFiles = new OpenFilesBox(m_toolbar);
     m_openFiles->setObjectName(QStringLiteral("OpenFiles"));
-    m_openFiles->setEditable(true);
-    m_openFiles->setInsertPolicy(QComboBox::NoInsert);
     m_openFiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_openFiles->setMinimumContentsLength(20);
     // The open-files list takes the rest of the toolbar, less a small margin.

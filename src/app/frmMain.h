@@ -11,12 +11,13 @@
 
 class BottomPane;
 class QAction;
-class QComboBox;
 class QDockWidget;
 class QListView;
 class QListWidget;
 class QMdiArea;
 class QMenu;
+class OpenFilesBox;
+class QTabWidget;
 class QTimer;
 class QToolBar;
 class Subsystems;
@@ -43,7 +44,7 @@ public:
 
     QWidget *dialogParent() override { return this; }
     QMdiArea *mdiArea() const override { return m_mdiArea; }
-    QComboBox *openFiles() const override { return m_openFiles; }
+    OpenFilesBox *openFiles() const override { return m_openFiles; }
     QStatusBar *statusLine() override { return statusBar(); }
     QToolBar *toolbar() const { return m_toolbar; }
     QDockWidget *projectPane() const { return m_projectPane; }
@@ -116,7 +117,7 @@ private:
     QHash<QString, QMenu *> m_menus;
     QMdiArea *m_mdiArea = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QComboBox *m_openFiles = nullptr;
+    OpenFilesBox *m_openFiles = nullptr;
     QDockWidget *m_projectPane = nullptr;
     QListWidget *m_projectFiles = nullptr;
     QDockWidget *m_immediatePane = nullptr;

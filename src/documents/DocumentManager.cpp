@@ -1,5 +1,6 @@
 #include "documents/DocumentManager.h"
 
+#include "app/OpenFilesBox.h"
 #include "app/RecentFiles.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
@@ -16,7 +17,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -69,9 +69,7 @@ void DocumentManager::connectCommands()
     on("mnuFileSaveAll", [this] { SaveAllDocuments(); });
     on("mnuWindowNewWindow", [this] { NewDocument(true); });
 
-    QComboBox *openFiles = m_main.openFiles();
-    // Only a pick from the list opens a file: no completion of typed text.
-    openFiles->setCompleter(nullptr);
+    OpenFilesBox *openFiles = m_main.openFiles();
     connect(openFiles, &QComboBox::activated, this, [this, openFiles](int index) {
         if (index >= 0)
             OpenDocument(openFiles->itemText(index), 0);
@@ -106,12 +104,8 @@ frmDocument *DocumentManager::NewDocument(bool addToList)
     connect(document, &QWidget::windowTitleChanged, this, &DocumentManager::relabelTabs);
     relabelTabs();
     m_main.mdiArea()->setActiveSubWindow(window);
-    if (addToList) {
-        QComboBox *openFiles = m_main.openFiles();
-        const QString shown = openFiles->currentText();
-        openFiles->addItem(document->caption());
-        openFiles->setEditText(shown);
-    }
+    if (addToList)
+        m_main.openFiles()->addItem(document->caption());
     emit documentCreated(document);
     return document;
 }
@@ -201,7 +195,7 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
     if (target.startsWith(QLatin1Char('*')))
         target = target.mid(2);
     if (target.isEmpty() || target.left(8) == QLatin1String("Document")) {
-        target = m_tlv.prompter().saveFile(QStringLiteral("Save"), m_tlv.FileFilter);
+        target = m_tlv.prompter().saveFile(QStringLiteral("Save"), m_tlv.FileFilter, dialogFolder(window));
         if (target.isEmpty())
             return false;
     }
@@ -262,26 +256,22 @@ void DocumentManager::SaveAllDocuments()
 
 void DocumentManager::AddOpenFile(const QString &name)
 {
-    QComboBox *openFiles = m_main.openFiles();
+    OpenFilesBox *openFiles = m_main.openFiles();
     openFiles->addItem(name);
-    openFiles->setEditText(name);
+    openFiles->setShownText(name);
 }
 
 void DocumentManager::showInOpenFiles(const QString &text)
 {
-    m_main.openFiles()->setEditText(text);
+    m_main.openFiles()->setShownText(text);
 }
 
 void DocumentManager::RemoveOpenFile(const QString &name)
 {
-    QComboBox *openFiles = m_main.openFiles();
+    OpenFilesBox *openFiles = m_main.openFiles();
     const int index = openFiles->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0)
-        return;
-    // Removing the current entry would show another one's text.
-    const QString shown = openFiles->currentText();
-    openFiles->removeItem(index);
-    openFiles->setEditText(shown);
+    if (index >= 0)
+        openFiles->removeItem(index);
 }
 
 frmDocument *DocumentManager::activeDocument() const
@@ -302,9 +292,17 @@ QList<frmDocument *> DocumentManager::documents() const
     return result;
 }
 
+QString DocumentManager::dialogFolder(const frmDocument *document) const
+{
+    const PathStyle style = PathStyle::native();
+    if (document && style.isAbsolute(document->name()))
+        return style.folder(document->name());
+    return m_tlv.ProjectFolder;
+}
+
 void DocumentManager::openFileCommand()
 {
-    const QString path = m_tlv.prompter().openFile(QStringLiteral("Open"), m_tlv.FileFilter);
+    const QString path = m_tlv.prompter().openFile(QStringLiteral("Open"), m_tlv.FileFilter, dialogFolder(activeDocument()));
     if (!path.isEmpty())
         OpenDocument(path, 0);
 }

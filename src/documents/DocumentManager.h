@@ -79,6 +79,9 @@ signals:
 
 private:
     enum class LineRequest { None, Line, Invalid };
+    // Where the Open and Save dialogs start: the folder of the document's
+    // file, else the project's folder.
+    QString dialogFolder(const frmDocument *document) const;
     frmDocument *openDocument(const QString &name, LineRequest request, int line);
     frmDocument *findOpenDocument(const QString &name) const;
     frmDocument *loadNewDocument(const QString &name, LineRequest request, int line);

@@ -1,5 +1,6 @@
 #include "documents/frmDocument.h"
 
+#include "app/OpenFilesBox.h"
 #include "app/TlvFuncs.h"
 #include "core/Latin1Text.h"
 #include "core/QuakeCLanguage.h"
@@ -17,7 +18,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>

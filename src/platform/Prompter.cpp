@@ -9,7 +9,10 @@ QString Prompter::toQtFilter(const QString &filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts.at(i + 1);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns);
+        const QString suffix = QStringLiteral(" (") + patterns + QLatin1Char(')');
+        // A description that already ends in its patterns shows them once.
+        entries << (parts.at(i).endsWith(suffix) ? parts.at(i) : parts.at(i) + suffix);
     }
+    entries << allFiles();
     return entries.join(QStringLiteral(";;"));
 }

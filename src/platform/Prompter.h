@@ -37,6 +37,8 @@ public:
 
     static QString applicationTitle() { return QStringLiteral("Talvik"); }
     static QString titleOrDefault(const QString &title) { return title.isEmpty() ? applicationTitle() : title; }
-    // "QuakeC Files (*.qc)|*.qc|..." -> "QuakeC Files (*.qc) (*.qc);;..."
+    // "QuakeC Files (*.qc)|*.qc|Sources|*.qc;*.qh" -> "QuakeC Files (*.qc);;Sources (*.qc *.qh);;All files (*)":
+    // the patterns are shown once, and every dialog can show every file.
     static QString toQtFilter(const QString &filter);
+    static QString allFiles() { return QStringLiteral("All files (*)"); }
 };

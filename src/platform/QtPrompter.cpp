@@ -1,6 +1,7 @@
 #include "platform/QtPrompter.h"
 
 #include <QAbstractPrintDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -63,13 +64,41 @@ QString QtPrompter::chooseFolder(const QString &title, const QString &initialFol
     return QFileDialog::getExistingDirectory(m_parent, title, initialFolder);
 }
 
+namespace {
+// Qt's own dialog keeps its page-range fields on screen, only disabled,
+// and puts them back each time it is shown: they go once it is.
+class PageRangeHider : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            for (const char *name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit", "printCurrentPage"}) {
+                if (auto *field = watched->findChild<QWidget *>(QLatin1String(name)))
+                    field->hide();
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
+void QtPrompter::setUpPrintDialog(QPrintDialog &dialog, bool hasSelection)
+{
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+    dialog.setPrintRange(hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    dialog.installEventFilter(new PageRangeHider(&dialog));
+}
+
 bool QtPrompter::print(QPrinter &printer, bool hasSelection)
 {
     QPrintDialog dialog(&printer, m_parent);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    // All or the selection: the editor prints whole documents, not page ranges.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
-    dialog.setPrintRange(hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    setUpPrintDialog(dialog, hasSelection);
     return dialog.exec() == QDialog::Accepted;
 }

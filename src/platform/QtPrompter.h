@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 
+class QPrintDialog;
 class QWidget;
 
 class QtPrompter : public Prompter
@@ -16,6 +17,10 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &initialFile) override;
     QString chooseFolder(const QString &title, const QString &initialFolder) override;
     bool print(QPrinter &printer, bool hasSelection) override;
+
+    // All or the selection: the editor prints whole documents, so no page
+    // range is offered, nor any field of one.
+    static void setUpPrintDialog(QPrintDialog &dialog, bool hasSelection);
 
 private:
     QWidget *m_parent;

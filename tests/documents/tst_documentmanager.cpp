@@ -1,3 +1,4 @@
+#include "app/OpenFilesBox.h"
 #include "app/RecentFiles.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
@@ -51,6 +52,7 @@ private slots:
     void openFilesList();
     void typedNameOpensNothing();
     void recentFilesMenu();
+    void dialogsStartWhereTheUserWorks();
     void menuCommands();
 
 private:
@@ -175,7 +177,7 @@ void tst_DocumentManager::openAtLine()
     int index = -1;
     document->rtfText()->getCursorPosition(&caretLine, &index);
     QCOMPARE(caretLine, expectedLine);
-    QCOMPARE(m_main->openFiles()->currentText(), path);
+    QCOMPARE(m_main->openFiles()->shownText(), path);
 }
 
 void tst_DocumentManager::openFailures_data()
@@ -400,11 +402,11 @@ void tst_DocumentManager::openFilesList()
     QCOMPARE(openFileEntries(), (QStringList{a, b, QStringLiteral("Document 3")}));
 
     // Picking an entry brings its window back.
-    QComboBox *combo = m_main->openFiles();
+    OpenFilesBox *combo = m_main->openFiles();
     combo->setCurrentIndex(0);
     emit combo->activated(0);
     QCOMPARE(docs()->activeDocument()->caption(), a);
-    QTRY_COMPARE(combo->currentText(), a);
+    QTRY_COMPARE(combo->shownText(), a);
 
     docs()->RemoveOpenFile(QStringLiteral("nothing"));
     docs()->AddOpenFile(a);
@@ -419,18 +421,50 @@ void tst_DocumentManager::typedNameOpensNothing()
     docs()->OpenDocument(a, 0);
     docs()->CloseAll();
     docs()->AddOpenFile(a);
-    QComboBox *combo = m_main->openFiles();
-    combo->lineEdit()->clear();
-    QTest::keyClicks(combo->lineEdit(), a);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    OpenFilesBox *combo = m_main->openFiles();
+    // A plain selector: no text field to type into, and keys open nothing.
+    QVERIFY(!combo->isEditable());
+    QVERIFY(!combo->lineEdit());
+    combo->setShownText(QString());
+    QTest::keyClicks(combo, QStringLiteral("zz"));
+    QTest::keyClick(combo, Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(docs()->documents().isEmpty());
+    QCOMPARE(combo->shownText(), QString());
+}
+
+void tst_DocumentManager::dialogsStartWhereTheUserWorks()
+{
+    m_env->tlv->ProjectFolder = m_env->path(QStringLiteral("project"));
+    m_env->prompter.answerOpenFile(QString());
+    m_main->action(QStringLiteral("mnuFileOpen"))->trigger();
+    const QString a = m_env->writeFile(QStringLiteral("docs/a.qc"), "a\r\n");
+    docs()->OpenDocument(a, 0);
+    m_env->prompter.answerOpenFile(QString());
+    m_main->action(QStringLiteral("mnuFileOpen"))->trigger();
+    m_env->prompter.answerSaveFile(QString());
+    m_main->action(QStringLiteral("mnuFileSaveAs"))->trigger();
+    docs()->NewDocument(true);
+    m_env->prompter.answerSaveFile(QString());
+    m_main->action(QStringLiteral("mnuFileSaveAs"))->trigger();
+    QStringList folders;
+    for (const auto &asked : m_env->prompter.asked())
+        folders << asked.initial;
+    QCOMPARE(folders, (QStringList{m_env->path(QStringLiteral("project")), m_env->path(QStringLiteral("docs")),
+                                   m_env->path(QStringLiteral("docs")), m_env->path(QStringLiteral("project"))}));
+    m_env->tlv->ProjectFolder.clear();
 }
 
 void tst_DocumentManager::recentFilesMenu()
 {
     QAction *first = m_main->action(QStringLiteral("mnuRUF1"));
     QVERIFY(!first->isVisible());
+    // With no recent file the three separators of the File menu still show.
+    QMenu *file = m_main->menu(QStringLiteral("mnuFile"));
+    int separators = 0;
+    for (QAction *action : file->actions())
+        separators += action->isSeparator() && !file->actionGeometry(action).isEmpty();
+    QCOMPARE(separators, 3);
     QStringList paths;
     for (const char *name : {"a.qc", "b.qc", "c.qc", "d.qc", "e.qc"})
         paths << m_env->writeFile(QString::fromLatin1(name), "x\r\n");

@@ -1,3 +1,4 @@
+#include "app/OpenFilesBox.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "documents/DocumentManager.h"
@@ -166,7 +167,7 @@ void tst_DocumentWindow::activationKeepsCaretAndText()
     QCOMPARE(index, 1);
     QCOMPARE(QByteArray(document->content().data(), document->content().size()), QByteArray("void() main =\n{\n};\n"));
     QCOMPARE(document->edited, 0);
-    QCOMPARE(m_main->openFiles()->currentText(), document->caption());
+    QCOMPARE(m_main->openFiles()->shownText(), document->caption());
 }
 
 void tst_DocumentWindow::lexerColoursWhatIsShown()
@@ -246,7 +247,7 @@ void tst_DocumentWindow::closePrompt()
     QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("Save file before closing?")});
     QCOMPARE(m_env->prompter.asked().first().buttons, Prompter::Buttons::YesNoCancel);
     QCOMPARE(m_env->tlv->CancelClose, cancelClose);
-    QCOMPARE(m_main->openFiles()->currentText(), QString());
+    QCOMPARE(m_main->openFiles()->shownText(), QString());
     QCOMPARE(m_main->openFiles()->findText(path) >= 0, !closes);
     const QByteArray onDisk = TestEnvironment::readFile(path);
     QCOMPARE(onDisk, answer == int(Prompter::Answer::Yes) ? QByteArray("new old\r\n") : QByteArray("old\r\n"));

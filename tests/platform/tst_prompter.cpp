@@ -1,5 +1,9 @@
 #include "platform/Prompter.h"
+#include "platform/QtPrompter.h"
 #include "platform/ScriptedPrompter.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <QtTest>
 
@@ -10,6 +14,8 @@ class tst_Prompter : public QObject
 private slots:
     void qtFilter_data();
     void qtFilter();
+    void printDialogOffersNoPageRange_data();
+    void printDialogOffersNoPageRange();
     void scriptedAnswersInOrder();
     void unexpectedPromptIsRecorded();
 };
@@ -19,11 +25,18 @@ void tst_Prompter::qtFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
     QTest::newRow("one pair") << QStringLiteral("QuakeC Makefile (Progs.src)|progs.src")
-                              << QStringLiteral("QuakeC Makefile (Progs.src) (progs.src)");
-    QTest::newRow("file filter") << QStringLiteral("QuakeC Files (*.qc)|*.qc|QuakeC Headers (*.qh)|*.qh")
-                                 << QStringLiteral("QuakeC Files (*.qc) (*.qc);;QuakeC Headers (*.qh) (*.qh)");
-    QTest::newRow("several patterns") << QStringLiteral("Sources|*.qc;*.qh") << QStringLiteral("Sources (*.qc *.qh)");
-    QTest::newRow("empty") << QString() << QString();
+                              << QStringLiteral("QuakeC Makefile (Progs.src) (progs.src);;All files (*)");
+    QTest::newRow("patterns already in the description")
+        << QStringLiteral("QuakeC Files (*.qc)|*.qc|QuakeC Headers (*.qh)|*.qh")
+        << QStringLiteral("QuakeC Files (*.qc);;QuakeC Headers (*.qh);;All files (*)");
+    QTest::newRow("the program's file types")
+        << QStringLiteral("QuakeC Files (*.qc)|*.qc|QuakeC Headers (*.qh)|*.qh|Text Files (*.txt)|*.txt|"
+                          "ProgDefs.h|progdefs.h|Projects (progs.src)|progs.src")
+        << QStringLiteral("QuakeC Files (*.qc);;QuakeC Headers (*.qh);;Text Files (*.txt);;ProgDefs.h (progdefs.h);;"
+                          "Projects (progs.src);;All files (*)");
+    QTest::newRow("several patterns") << QStringLiteral("Sources|*.qc;*.qh")
+                                      << QStringLiteral("Sources (*.qc *.qh);;All files (*)");
+    QTest::newRow("empty") << QString() << QStringLiteral("All files (*)");
 }
 
 void tst_Prompter::qtFilter()
@@ -31,6 +44,38 @@ void tst_Prompter::qtFilter()
     QFETCH(QString, filter);
     QFETCH(QString, expected);
     QCOMPARE(Prompter::toQtFilter(filter), expected);
+}
+
+void tst_Prompter::printDialogOffersNoPageRange_data()
+{
+    QTest::addColumn<bool>("hasSelection");
+    QTest::newRow("no selection") << false;
+    QTest::newRow("selection") << true;
+}
+
+void tst_Prompter::printDialogOffersNoPageRange()
+{
+    QFETCH(bool, hasSelection);
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    QtPrompter::setUpPrintDialog(dialog, hasSelection);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Print"));
+    QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    QCOMPARE(dialog.printRange(), hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    QStringList shown;
+    for (QWidget *field : dialog.findChildren<QWidget *>()) {
+        const QString name = field->objectName();
+        if (field->isVisible() && (name == "printRange" || name == "from" || name == "to" || name.startsWith("pages")))
+            shown << name;
+    }
+    QCOMPARE(shown, QStringList());
+    // The fields are there to be hidden: the check above looked at real ones.
+    QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("printRange")));
+    dialog.close();
+    dialog.show();
+    QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("printRange"))->isVisible());
 }
 
 void tst_Prompter::scriptedAnswersInOrder()

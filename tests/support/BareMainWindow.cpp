@@ -1,6 +1,7 @@
 #include "support/BareMainWindow.h"
 
 #include "app/BottomPane.h"
+#include "app/OpenFilesBox.h"
 #include "app/frmOptions.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@ BareMainWindow::BareMainWindow(TlvFuncs &tlv)
     , m_timer1(new QTimer(&m_window))
     , m_projectFiles(new QListWidget(&m_window))
     , m_bottomPane(new BottomPane(&m_window))
-{
     m_openFiles->setEditable(true);
     m_timer1->setInterval(500);
 }

@@ -21,7 +21,7 @@ public:
     QAction *action(const QString &name) const override;
     QMenu *menu(const QString &name) const override;
     QMdiArea *mdiArea() const override { return m_mdiArea; }
-    QComboBox *openFiles() const override { return m_openFiles; }
+    OpenFilesBox *openFiles() const override { return m_openFiles; }
     QStatusBar *statusLine() override { return m_statusBar; }
     QTimer *timer1() const override { return m_timer1; }
     QListWidget *projectFiles() const override { return m_projectFiles; }
@@ -40,7 +40,7 @@ private:
     TlvFuncs &m_tlv;
     QWidget m_window;
     QMdiArea *m_mdiArea = nullptr;
-    QComboBox *m_openFiles = nullptr;
+    OpenFilesBox *m_openFiles = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QTimer *m_timer1 = nullptr;
     QListWidget *m_projectFiles = nullptr;
