@@ -170,8 +170,11 @@ void BuildManager::openMessage(int row)
     }
     // The text is copied: opening the document may change the list.
     const QString text = message.text;
-    const QString path = m_tlv.ProjectFolder + PathStyle::native().separator() + message.file;
-    m_documents.OpenDocument(path, message.lineText);
+    const MessageScanner::Jump jump =
+        m_scanner.goToMessage(message.kind == CompilerMessage::Kind::Error, text, m_tlv.ProjectFolder);
+    if (!jump.opens)
+        return;
+    m_documents.OpenDocument(jump.path, jump.lineText);
     if (frmDocument *document = m_documents.activeDocument())
         document->setMessage(text);
 }

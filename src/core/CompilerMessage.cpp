@@ -35,7 +35,9 @@ CompilerMessage CompilerMessage::fromLine(const QString &text, MessageScanner &s
         break;
     case Kind::Warning:
     case Kind::Error: {
-        const MessageScanner::Location location = scanner.parse(message.kind == Kind::Error, text);
+        MessageScanner::Location location = scanner.parse(message.kind == Kind::Error, text);
+        if (!location.valid)
+            location = scanner.parseKeepingBlanks(text);
         if (location.valid) {
             message.opens = true;
             message.file = location.file;

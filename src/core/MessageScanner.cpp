@@ -1,5 +1,8 @@
 #include "core/MessageScanner.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 MessageScanner::Kind MessageScanner::kind(const QString &line)
 {
     if (line.endsWith(QLatin1String(".qc")))
@@ -57,6 +60,34 @@ MessageScanner::Location MessageScanner::parse(bool errorMode, const QString &li
     return result;
 }
 
+MessageScanner::Location MessageScanner::parseKeepingBlanks(const QString &line) const
+{
+    static const QRegularExpression lineNumber(QStringLiteral("\\((\\d+)\\):"));
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return {};
+    const QRegularExpressionMatch match = lineNumber.match(line, space + 1);
+    if (!match.hasMatch() || match.capturedStart() == space + 1)
+        return {};
+    Location result;
+    result.valid = true;
+    result.file = m_style.toNative(line.mid(space + 1, match.capturedStart() - space - 1));
+    result.lineText = match.captured(1);
+    return result;
+}
+
+MessageScanner::Location MessageScanner::locate(bool errorMode, const QString &line, const QString &projectFolder)
+{
+    const Location reading = parse(errorMode, line);
+    auto exists = [&](const Location &location) {
+        return location.valid && QFileInfo(projectFolder + m_style.separator() + location.file).isFile();
+    };
+    if (exists(reading))
+        return reading;
+    const Location keepingBlanks = parseKeepingBlanks(line);
+    return exists(keepingBlanks) ? keepingBlanks : reading;
+}
+
 MessageScanner::Jump MessageScanner::jumpFor(const QString &line, const QString &projectFolder)
 {
     switch (kind(line)) {
@@ -74,7 +105,7 @@ MessageScanner::Jump MessageScanner::jumpFor(const QString &line, const QString 
 
 MessageScanner::Jump MessageScanner::goToMessage(bool errorMode, const QString &line, const QString &projectFolder)
 {
-    const Location location = parse(errorMode, line);
+    const Location location = locate(errorMode, line, projectFolder);
     if (!location.valid)
         return {};
     return {true, projectFolder + m_style.separator() + location.file, location.lineText};

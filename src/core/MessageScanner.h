@@ -49,6 +49,14 @@ public:
     // The location of a message in error mode (errorMode) or warning mode;
     // invalid when the line does not fit that mode's grammar.
     Location parse(bool errorMode, const QString &line);
+    // The reading for names the grammar above cannot carry (a blank, "(" or
+    // ":" in the path): the file is everything after the kind word and its
+    // blank up to the "(" that directly precedes "digits):", blanks kept.
+    Location parseKeepingBlanks(const QString &line) const;
+    // Which reading a jump takes: the one above while its file exists under
+    // projectFolder, else the blank-keeping one when its file exists; with
+    // neither, the one above as it is (its failure is the loader's to tell).
+    Location locate(bool errorMode, const QString &line, const QString &projectFolder);
 
     int MsgScanPos = 0;
     int MsgScanHit = 0;

@@ -266,8 +266,10 @@ void tst_Frikqcc::brokenCompilers_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<int>("maxSeconds");
-    QTest::newRow("crashes") << QByteArray("echo compiling x\nkill -SEGV $$") << 2
-                             << "ERROR: progs.src(1): The compiler crashed" << 30;
+    QTest::newRow("crashes") << QByteArray("echo compiling defs.qc\nkill -SEGV $$") << 2
+                             << "ERROR: progs.src(1): The compiler crashed while compiling defs.qc." << 30;
+    QTest::newRow("crashes before compiling") << QByteArray("kill -SEGV $$") << 2
+                                              << "ERROR: progs.src(1): The compiler crashed" << 30;
     QTest::newRow("hangs") << QByteArray("exec sleep 60") << 2
                            << "ERROR: progs.src(1): The compiler did not finish within 0.5 seconds and was stopped" << 30;
     QTest::newRow("fails silently") << QByteArray("exit 3") << 1

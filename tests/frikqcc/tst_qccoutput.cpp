@@ -2,10 +2,13 @@
 #include "LogLine.h"
 #include "ProgsSource.h"
 #include "QccOutputConverter.h"
+#include "core/CompilerMessage.h"
+#include "core/MessageScanner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -52,6 +55,9 @@ private slots:
     void lineShapes_data();
     void lineShapes();
     void linkedFolderNames();
+    void messagesLeadBackToTheirFiles_data();
+    void messagesLeadBackToTheirFiles();
+    void lastCompiledFile();
     void progsSource_data();
     void progsSource();
     void outputPath_data();
@@ -170,6 +176,56 @@ void tst_QccOutput::linkedFolderNames()
                               "************ ERROR ************\nCouldn't open file src0/b.qc\n";
     QCOMPARE(converter.convert(output), (QStringList{"say \"hi\"/b.qc", "ERROR: say \"hi\"/b.qc(3): x", "WARNING: inc.qc(1): y",
                                                      "ERROR: progs.src(4): Couldn't open file \"say \"hi\"/b.qc\""}));
+}
+
+// What the driver writes for a source, the IDE must read back to the same
+// file and line, whatever the path holds.
+void tst_QccOutput::messagesLeadBackToTheirFiles_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("error");
+    for (const char *path : {"a.qc", "sub dir/b.qc", "sub(1)/a.qc", "a:b.qc", "../shared/x.qc", "mod\xc3\xa9/\xc3\xa9.qc"}) {
+        const QString source = QString::fromUtf8(path);
+        QTest::addRow("error %s", path) << source << true;
+        QTest::addRow("warning %s", path) << source << false;
+    }
+}
+
+void tst_QccOutput::messagesLeadBackToTheirFiles()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, error);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("mod/src"));
+    QVERIFY(QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + source).path()));
+    QFile file(folder + QLatin1Char('/') + source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // The compiler's own line, bytes as it prints them, through the driver's converter.
+    const QByteArray printed = source.toUtf8() + (error ? ":4: error: Unknown value \"zz\"." : ":4: warning: unused x");
+    const QStringList log = QccOutputConverter(folder, {{QString::fromLatin1(source.toUtf8()), 2}}).convert(printed + '\n');
+    QCOMPARE(log.size(), 1);
+    // The log is bytes on disk; the IDE reads them as UTF-8 where they are valid.
+    const QString line = QString::fromUtf8(log.first().toLatin1());
+
+    MessageScanner scanner(PathStyle::posix());
+    const CompilerMessage message = CompilerMessage::fromLine(line, scanner);
+    QCOMPARE(message.kind, error ? CompilerMessage::Kind::Error : CompilerMessage::Kind::Warning);
+    QVERIFY(message.opens);
+    const MessageScanner::Jump jump = scanner.goToMessage(error, line, folder);
+    QVERIFY(jump.opens);
+    QCOMPARE(jump.path, folder + QLatin1Char('/') + source);
+    QCOMPARE(jump.lineText, QStringLiteral("4"));
+}
+
+void tst_QccOutput::lastCompiledFile()
+{
+    const QccOutputConverter converter(QStringLiteral("/m/src"), {});
+    QCOMPARE(converter.lastCompiled("compiling defs.qc\r\ncompiling sub dir/b.qc\nin function x\n"),
+             QStringLiteral("sub dir/b.qc"));
+    QCOMPARE(converter.lastCompiled("compiling /m/src/w.qc\n"), QStringLiteral("w.qc"));
+    QCOMPARE(converter.lastCompiled("nothing at all\n"), QString());
 }
 
 void tst_QccOutput::progsSource_data()

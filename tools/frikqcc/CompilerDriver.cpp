@@ -301,7 +301,8 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         process.waitForFinished(5000);
     }
     const QByteArray printed = process.readAll();
-    m_log << QccOutputConverter(latin(m_sourceFolder), m_sources, aliases).convert(printed);
+    const QccOutputConverter converter(latin(m_sourceFolder), m_sources, aliases);
+    m_log << converter.convert(printed);
 
     const auto head = [this](const QString &text) {
         m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1, text));
@@ -311,7 +312,11 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         return 2;
     }
     if (process.exitStatus() == QProcess::CrashExit) {
-        head(QStringLiteral("The compiler crashed"));
+        // Some compilers die on bad input without a word: the last file
+        // they named is where to look.
+        const QString last = converter.lastCompiled(printed);
+        head(last.isEmpty() ? QStringLiteral("The compiler crashed")
+                            : QStringLiteral("The compiler crashed while compiling ") + last);
         return 2;
     }
     const bool named = hasError();

@@ -102,6 +102,18 @@ void QccOutputConverter::flushFatal(QStringList &fatal, const Place &where, QStr
     fatal.clear();
 }
 
+QString QccOutputConverter::lastCompiled(const QByteArray &compilerOutput) const
+{
+    QString last;
+    for (const QByteArray &raw : compilerOutput.split('\n')) {
+        QString line = QString::fromLatin1(raw);
+        line.remove(QLatin1Char('\r'));
+        if (line.startsWith(compilingPrefix))
+            last = relative(line.mid(compilingPrefix.size()));
+    }
+    return last;
+}
+
 QStringList QccOutputConverter::convert(const QByteArray &compilerOutput) const
 {
     QStringList out;

@@ -29,6 +29,9 @@ public:
     QccOutputConverter(const QString &sourceFolder, const QList<Source> &sources, const QList<Alias> &aliases = {});
 
     QStringList convert(const QByteArray &compilerOutput) const;
+    // The last source the compiler said it was compiling, as the log names
+    // it; empty when it named none.
+    QString lastCompiled(const QByteArray &compilerOutput) const;
 
     // The project file as named in ERROR lines that have no place of their own.
     static QString projectFileName() { return QStringLiteral("progs.src"); }
