@@ -15,12 +15,12 @@
 BareMainWindow::BareMainWindow(TlvFuncs &tlv)
     : m_tlv(tlv)
     , m_mdiArea(new QMdiArea(&m_window))
-    , m_openFiles(new QComboBox(&m_window))
+    , m_openFiles(new OpenFilesBox(&m_window))
     , m_statusBar(new QStatusBar(&m_window))
     , m_timer1(new QTimer(&m_window))
     , m_projectFiles(new QListWidget(&m_window))
     , m_bottomPane(new BottomPane(&m_window))
-    m_openFiles->setEditable(true);
+{
     m_timer1->setInterval(500);
 }
 
