@@ -67,7 +67,7 @@ wait "$pid" 2>/dev/null
 find "$recovery" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | wc -l > "$SCRATCH/run3.folders"
 INSIDE
 chmod +x "$scratch/inside.sh"
-timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24" "$scratch/inside.sh"
+timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$scratch/inside.sh"
 
 passed=0 failed=0
 check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }

@@ -41,7 +41,7 @@ if kill -0 "$pid" 2>/dev/null; then echo "hung" >> "$scratch/state"; kill -KILL 
 wait "$pid"; echo "exit=$?" >> "$scratch/state"
 INSIDE
 chmod +x "$scratch/inside.sh"
-run() { timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$scratch/inside.sh" "$talvik" "$scratch" "$@"; }
+run() { timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$scratch/inside.sh" "$talvik" "$scratch" "$@"; }
 # The stored session: the lines of section [session], sorted.
 session() { awk '/^\[/{on = tolower($0) == "[session]"; next} on && NF' "$ini" 2>/dev/null | sort; }
 
