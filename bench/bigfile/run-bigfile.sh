@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens a generated 20 MB, 500,000-line QuakeC file in the IDE and in the
 # bare baseline editor, whole processes in the same run; prints the median
 # time ratio and both peak memories against the allowance of four times the

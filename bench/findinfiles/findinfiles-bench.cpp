@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates a tree of 20,000 QuakeC sources (about 200 MB: most small, a
 // few large, a few full of hits) in a temporary folder, then times the
 // Find in Files walk and search against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills a result list with a million lines the way a long search does (a
 // batch every 100 ms) while a 1 ms timer watches how long the window's event
 // loop is held up, and prints the longest hold-up and when the list was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Usage: talvik-find <folder> <text> [--case] [--no-subfolders] [--threads N]
 // Prints one "path::line" per occurrence, in the order of the result list.
 #include "core/FolderWalk.h"

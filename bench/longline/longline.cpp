@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a file that is one long line and one of the same size in ordinary
 // lines through the real document window, then types keys at the end of the
 // long line, and prints the figures: the open times, their ratio, and the

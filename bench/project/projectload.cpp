@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times LoadProject, a move through the pane and SaveProject on a made-up
 // progs.src of a given size (default 10 MB of short entries), on the
 // offscreen platform unless another is set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare QMainWindow holding one QsciScintilla, shown and closed as soon as
 // the event loop is idle: what any Qt editor must pay to start. Given a file
 // path it first loads that file as Latin-1, byte for byte.

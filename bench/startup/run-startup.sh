@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the IDE's start-up against the bare baseline, whole processes,
 # interleaved in the same run; prints both medians and their ratio.
 # Usage: bench/startup/run-startup.sh [runs] [file]   (from the repository)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StartProcedure.h"
 
 #include "app/SessionRestore.h"

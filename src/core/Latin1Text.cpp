@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Latin1Text.h"
 
 Latin1Text::Split Latin1Text::split(QStringView text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/EditorSearch.h"
 
 #include "documents/Latin1Editor.h"

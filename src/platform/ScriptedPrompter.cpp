@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ScriptedPrompter.h"
 
 bool ScriptedPrompter::takeNext(Kind kind, Scripted *out, const QString &what)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HelpBrowser.h"
 #include "app/frmHelp.h"
 #include "app/frmMain.h"

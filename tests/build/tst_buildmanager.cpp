@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compile, the log reader, the jump to messages, "Clear" and Execute over
 // bare widgets, with the shell recording what would be started and the log
 // written by the test.

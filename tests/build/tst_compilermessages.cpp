@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiler's log as messages: what each line is and where it leads.
 #include "core/CompilerMessagesModel.h"
 

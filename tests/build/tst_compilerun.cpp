@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compile and Execute end to end: the real compiler driver and fteqcc, and
 // a stub engine that records how it was started.
 #include "app/frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OpenFilesBox.h"
 #include "app/RecentFiles.h"
 #include "app/TlvFuncs.h"

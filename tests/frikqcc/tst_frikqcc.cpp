@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver end to end: the built frikqcc, with the real fteqcc or a stub
 // compiler named through TALVIK_QCC.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 #include "platform/ScriptedPrompter.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Crash recovery with the real program on Xvfb: type into two documents,
 # kill it (SIGKILL, so no exit sequence runs), start again and accept the
 # offer: the documents come back with the typed text, and the file on disk

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Session restore with the real binary on Xvfb: a clean exit (SIGTERM runs
 # the exit sequence) stores the open documents, and the next start without a
 # file on the command line opens them again, which the following exit

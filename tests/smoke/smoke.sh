@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real binary on Xvfb with a fresh user, checks that it comes up
 # and that a clean exit through SIGTERM runs the exit sequence (which writes
 # the exit keys), then the same through File > Exit is covered by the widget

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types into the real program on an X server as a user would, for the smoke
 // tests: finds the top-level window whose title contains a text, gives it
 // the input focus and sends it key presses.
