@@ -583,7 +583,6 @@ frmOptions *frmMain::showOptions()
 {
     if (!m_options) {
         m_options = new frmOptions(m_tlv, this);
-        connect(m_options, &QObject::destroyed, this, [this] { m_options = nullptr; });
         m_options->show();
     }
     m_options->raise();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -126,7 +127,9 @@ private:
     QMenu *m_projectPopup = nullptr;
     QTimer *m_timer1 = nullptr;
     QList<QAction *> m_windowListActions;
-    frmOptions *m_options = nullptr;
+    // Cleared by Qt itself: the dialog may outlive its last signal to us
+    // while the window is being destroyed.
+    QPointer<frmOptions> m_options;
     std::array<int, 4> m_loadedPixels = {-1, -1, -1, -1};
     std::array<double, 4> m_loadedTwips = {0, 0, 0, 0};
     bool m_inExit = false;

@@ -256,7 +256,8 @@ void tst_DocumentManager::saveKeepsBytes()
     QByteArray bytes;
     for (int i = 1; i < 256; ++i)
         bytes.append(char(i));
-    bytes += QByteArray("\0nul\r\ncrlf\nlf\rcr\r\nlast", 25);
+    static const char tail[] = "\0nul\r\ncrlf\nlf\rcr\r\nlast";
+    bytes += QByteArray(tail, sizeof tail - 1);
     const QString path = m_env->writeFile(QStringLiteral("bytes.qc"), bytes);
     frmDocument *document = docs()->OpenDocument(path, 0);
     QVERIFY(document);
