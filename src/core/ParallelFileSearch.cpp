@@ -104,7 +104,10 @@ void Pipeline::finish(SearchedFile &&file)
     if (m_handing)
         return;
     m_handing = true;
-    for (auto it = m_waiting.find(m_nextToHand); it != m_waiting.end(); it = m_waiting.find(m_nextToHand)) {
+    // A Cancel from the receiver stops the hand-off at once, even with
+    // later files already searched and waiting.
+    for (auto it = m_waiting.find(m_nextToHand); it != m_waiting.end() && !cancelled();
+         it = m_waiting.find(m_nextToHand)) {
         SearchedFile next = std::move(it->second);
         m_waiting.erase(it);
         ++m_nextToHand;
