@@ -8,14 +8,8 @@
 set -u
 talvik=$1
 xtype=$2
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (package xvfb)"; echo "0 passed, 1 failed"; exit 1; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
-       XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Talvik" "$scratch/work" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+. "$(dirname "$0")/fresh-user.sh"
+mkdir -p "$XDG_CONFIG_HOME/Talvik" "$scratch/work"
 # No splash and no start-up dialog: the keys go to the documents.
 printf '[settings]\nshowsplash=0\nshownewdialog=2\n' > "$XDG_CONFIG_HOME/Talvik/Talvik.ini"
 printf 'void() main = {};\r\n' > "$scratch/work/a.qc"

@@ -6,14 +6,7 @@
 # tests. Prints "N passed, N failed".
 set -u
 talvik=$1
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (package xvfb)"; echo "0 passed, 1 failed"; exit 1; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
-       XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+. "$(dirname "$0")/fresh-user.sh"
 ini=$XDG_CONFIG_HOME/Talvik/Talvik.ini
 passed=0 failed=0
 check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
