@@ -9,6 +9,7 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     , projects(tlv, views, documents)
     , build(tlv, views, documents, projects)
     , findInFiles(tlv, views, documents)
+    , codeIndex(tlv, documents, projects)
     , m_tlv(tlv)
 {
     QObject::connect(&recentFiles, &RecentFiles::fileChosen, &documents,
@@ -18,6 +19,7 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     m_tlv.projects = &projects;
     m_tlv.build = &build;
     m_tlv.findInFiles = &findInFiles;
+    m_tlv.codeIndex = &codeIndex;
 }
 
 Subsystems::~Subsystems()
@@ -28,6 +30,7 @@ Subsystems::~Subsystems()
         if (entry == own)
             entry = nullptr;
     };
+    clear(m_tlv.codeIndex, &codeIndex);
     clear(m_tlv.findInFiles, &findInFiles);
     clear(m_tlv.build, &build);
     clear(m_tlv.projects, &projects);

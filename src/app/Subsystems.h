@@ -5,6 +5,7 @@
 #include "build/BuildManager.h"
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
+#include "intelligence/CodeIndex.h"
 #include "project/ProjectManager.h"
 
 class MainWindowViews;
@@ -26,6 +27,7 @@ public:
     ProjectManager projects;
     BuildManager build;
     FindInFiles findInFiles;
+    CodeIndex codeIndex;
 
 private:
     TlvFuncs &m_tlv;

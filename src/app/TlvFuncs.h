@@ -13,6 +13,7 @@ class RecentFiles;
 class ProjectManager;
 class BuildManager;
 class FindInFiles;
+class CodeIndex;
 
 // The program's shared state: made once by the start procedure and handed to
 // every window; a test makes its own over a memory store, a scripted
@@ -78,6 +79,7 @@ public:
     ProjectManager *projects = nullptr;
     BuildManager *build = nullptr;
     FindInFiles *findInFiles = nullptr;
+    CodeIndex *codeIndex = nullptr;
 
     static QString appVersion();
     static QString fileFilter();

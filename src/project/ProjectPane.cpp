@@ -63,6 +63,7 @@ void ProjectPane::show(const ProjectList &list)
     view->clear();
     for (const ProjectEntry &entry : m_list.entries)
         view->addItem(shownText(entry.text));
+    emit listChanged();
 }
 
 void ProjectPane::clear()
@@ -108,6 +109,7 @@ void ProjectPane::refresh()
     view->setCurrentRow(m_list.selected());
     if (m_list.selected() < 0)
         view->setCurrentItem(nullptr);
+    emit listChanged();
 }
 
 void ProjectPane::afterMove(bool exchanged)

@@ -47,6 +47,10 @@ public:
     void SwapProjectEntry(int index);
     void MoveProjectEntry(int target);
 
+signals:
+    // The entries were shown afresh or changed (added, removed, moved).
+    void listChanged();
+
 private:
     static QString shownText(const QString &entry);
     QListWidget *widget() const;

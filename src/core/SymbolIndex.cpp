@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/SymbolIndex.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// One file's symbols, never changed once made: a new index shares every
+// file it did not replace with the index it was copied from.
+struct FileSymbols
+{
+    QString file;
+    QList<QuakeCSymbol> globals;           // file order
+    QList<QuakeCSymbol> locals;            // parameters and locals, file order
+    QHash<QByteArray, QList<int>> byName;  // into globals
+};
+
+using FilePointer = std::shared_ptr<const FileSymbols>;
+
+bool startsWithNoCase(const QByteArray &name, const QByteArray &prefix)
+{
+    return name.size() >= prefix.size() && qstrnicmp(name.constData(), prefix.constData(), prefix.size()) == 0;
+}
+
+bool lessNoCase(const QByteArray &a, const QByteArray &b)
+{
+    const int order = qstricmp(a.constData(), b.constData());
+    return order != 0 ? order < 0 : a < b;
+}
+
+// Of several entries of one name, the one a jump should land on.
+bool better(const QuakeCSymbol &candidate, const QuakeCSymbol &current)
+{
+    return candidate.isDefinition && !current.isDefinition;
+}
+
+} // namespace
+
+class SymbolIndexData : public QSharedData
+{
+public:
+    QHash<QString, FilePointer> files;
+    QStringList order;
+    QList<FilePointer> ordered; // every file, compile order first
+
+    void reorder()
+    {
+        ordered.clear();
+        ordered.reserve(files.size());
+        QSet<QString> placed;
+        for (const QString &file : std::as_const(order)) {
+            const auto found = files.constFind(file);
+            if (found != files.cend() && !placed.contains(file)) {
+                ordered.append(found.value());
+                placed.insert(file);
+            }
+        }
+        QStringList rest;
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (!placed.contains(it.key()))
+                rest.append(it.key());
+        }
+        rest.sort();
+        for (const QString &file : std::as_const(rest))
+            ordered.append(files.value(file));
+    }
+
+    FilePointer file(const QString &path) const { return files.value(path); }
+};
+
+SymbolIndex::SymbolIndex()
+    : d(new SymbolIndexData)
+{
+}
+
+SymbolIndex::SymbolIndex(const SymbolIndex &other) = default;
+SymbolIndex &SymbolIndex::operator=(const SymbolIndex &other) = default;
+SymbolIndex::~SymbolIndex() = default;
+
+namespace {
+
+FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols)
+{
+    auto entry = std::make_shared<FileSymbols>();
+    entry->file = file;
+    for (QuakeCSymbol &symbol : symbols) {
+        if (symbol.isGlobal()) {
+            entry->byName[symbol.name].append(int(entry->globals.size()));
+            entry->globals.append(std::move(symbol));
+        } else {
+            entry->locals.append(std::move(symbol));
+        }
+    }
+    return entry;
+}
+
+} // namespace
+
+void SymbolIndex::setFile(const QString &file, QList<QuakeCSymbol> symbols)
+{
+    const FilePointer entry = makeFileSymbols(file, std::move(symbols));
+    const bool known = d->files.contains(file);
+    d->files.insert(file, entry);
+    if (known) {
+        for (FilePointer &placed : d->ordered) {
+            if (placed->file == file)
+                placed = entry;
+        }
+    } else {
+        d->reorder();
+    }
+}
+
+void SymbolIndex::setFiles(QList<std::pair<QString, QList<QuakeCSymbol>>> files,
+                           const QStringList &filesInCompileOrder)
+{
+    for (auto &[file, symbols] : files)
+        d->files.insert(file, makeFileSymbols(file, std::move(symbols)));
+    d->order = filesInCompileOrder;
+    d->reorder();
+}
+
+void SymbolIndex::removeFile(const QString &file)
+{
+    if (d->files.remove(file))
+        d->reorder();
+}
+
+void SymbolIndex::setFileOrder(const QStringList &filesInCompileOrder)
+{
+    d->order = filesInCompileOrder;
+    d->reorder();
+}
+
+QStringList SymbolIndex::files() const
+{
+    QStringList out;
+    for (const FilePointer &file : d->ordered)
+        out.append(file->file);
+    return out;
+}
+
+bool SymbolIndex::contains(const QString &file) const
+{
+    return d->files.contains(file);
+}
+
+qsizetype SymbolIndex::symbolCount() const
+{
+    qsizetype count = 0;
+    for (const FilePointer &file : d->ordered)
+        count += file->globals.size() + file->locals.size();
+    return count;
+}
+
+QList<QuakeCSymbol> SymbolIndex::declarations(const QByteArray &name) const
+{
+    QList<QuakeCSymbol> out;
+    for (const FilePointer &file : d->ordered) {
+        const auto found = file->byName.constFind(name);
+        if (found == file->byName.cend())
+            continue;
+        for (int index : found.value())
+            out.append(file->globals.at(index));
+    }
+    return out;
+}
+
+std::optional<QuakeCSymbol> SymbolIndex::definitionAt(const QByteArray &name, const QString &file, int line) const
+{
+    if (const FilePointer own = d->file(file)) {
+        // The nearest declaration above the line wins among locals in scope.
+        const QuakeCSymbol *local = nullptr;
+        for (const QuakeCSymbol &symbol : own->locals) {
+            if (symbol.name != name || line < symbol.scopeStartLine || line > symbol.scopeEndLine)
+                continue;
+            if (!local || (symbol.line <= line && (local->line > line || symbol.line >= local->line)))
+                local = &symbol;
+        }
+        if (local)
+            return *local;
+        for (int index : own->byName.value(name)) {
+            if (own->globals.at(index).kind == QuakeCSymbol::Kind::FrameMacro)
+                return own->globals.at(index);
+        }
+    }
+    const QuakeCSymbol *chosen = nullptr;
+    for (const FilePointer &entry : d->ordered) {
+        const auto found = entry->byName.constFind(name);
+        if (found == entry->byName.cend())
+            continue;
+        for (int index : found.value()) {
+            const QuakeCSymbol &symbol = entry->globals.at(index);
+            if (symbol.isDefinition)
+                return symbol;
+            if (!chosen)
+                chosen = &symbol;
+        }
+    }
+    if (chosen)
+        return *chosen;
+    return std::nullopt;
+}
+
+QList<QuakeCSymbol> SymbolIndex::completions(const QByteArray &prefix, const QString &file, int line, bool afterDot,
+                                             int limit) const
+{
+    QList<QuakeCSymbol> out;
+    QSet<QByteArray> taken;
+    const auto byName = [](const QuakeCSymbol *a, const QuakeCSymbol *b) { return lessNoCase(a->name, b->name); };
+    // Sorts the group, keeps what fits under the limit.
+    const auto addGroup = [&out, &taken, limit, &byName](QList<const QuakeCSymbol *> &group) {
+        const qsizetype room = std::max<qsizetype>(0, limit - out.size());
+        const qsizetype keep = std::min(room, group.size());
+        std::partial_sort(group.begin(), group.begin() + keep, group.end(), byName);
+        for (qsizetype i = 0; i < keep; ++i) {
+            out.append(*group.at(i));
+            taken.insert(group.at(i)->name);
+        }
+    };
+
+    if (!afterDot) {
+        QHash<QByteArray, const QuakeCSymbol *> locals;
+        if (const FilePointer own = d->file(file)) {
+            for (const QuakeCSymbol &symbol : own->locals) {
+                if (line >= symbol.scopeStartLine && line <= symbol.scopeEndLine && startsWithNoCase(symbol.name, prefix)
+                    && !locals.contains(symbol.name))
+                    locals.insert(symbol.name, &symbol);
+            }
+        }
+        QList<const QuakeCSymbol *> group(locals.cbegin(), locals.cend());
+        addGroup(group);
+    }
+
+    QHash<QByteArray, const QuakeCSymbol *> globals;
+    for (const FilePointer &entry : d->ordered) {
+        for (const QuakeCSymbol &symbol : entry->globals) {
+            if ((symbol.kind == QuakeCSymbol::Kind::Field) != afterDot || !startsWithNoCase(symbol.name, prefix)
+                || taken.contains(symbol.name))
+                continue;
+            auto found = globals.find(symbol.name);
+            if (found == globals.end())
+                globals.insert(symbol.name, &symbol);
+            else if (better(symbol, *found.value()))
+                found.value() = &symbol;
+        }
+    }
+    QList<const QuakeCSymbol *> group(globals.cbegin(), globals.cend());
+    addGroup(group);
+    return out;
+}
+
+QList<QuakeCSymbol> SymbolIndex::fileSymbols(const QString &file) const
+{
+    const FilePointer entry = d->file(file);
+    return entry ? entry->globals : QList<QuakeCSymbol>();
+}
+
+QList<QuakeCSymbol> SymbolIndex::localsAt(const QString &file, int line) const
+{
+    QList<QuakeCSymbol> out;
+    if (const FilePointer entry = d->file(file)) {
+        for (const QuakeCSymbol &symbol : entry->locals) {
+            if (line >= symbol.scopeStartLine && line <= symbol.scopeEndLine)
+                out.append(symbol);
+        }
+    }
+    return out;
+}
+
+QList<QuakeCSymbol> SymbolIndex::search(const QByteArray &text, int limit) const
+{
+    const QByteArray needle = text.toLower();
+    struct Hit
+    {
+        const QuakeCSymbol *symbol;
+        int rank; // 0 the whole name, 1 its start, 2 anywhere
+    };
+    QHash<QByteArray, Hit> hits;
+    QByteArray lower;
+    for (const FilePointer &entry : d->ordered) {
+        for (const QuakeCSymbol &symbol : entry->globals) {
+            lower = symbol.name.toLower();
+            const qsizetype at = lower.indexOf(needle);
+            if (at < 0)
+                continue;
+            const int rank = lower.size() == needle.size() ? 0 : at == 0 ? 1 : 2;
+            auto found = hits.find(symbol.name);
+            if (found == hits.end())
+                hits.insert(symbol.name, Hit{&symbol, rank});
+            else if (better(symbol, *found.value().symbol))
+                found.value().symbol = &symbol;
+        }
+    }
+    QList<Hit> ranked(hits.cbegin(), hits.cend());
+    const auto order = [](const Hit &a, const Hit &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.symbol->name.size() != b.symbol->name.size())
+            return a.symbol->name.size() < b.symbol->name.size();
+        return lessNoCase(a.symbol->name, b.symbol->name);
+    };
+    const qsizetype keep = std::min<qsizetype>(std::max(limit, 0), ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + keep, ranked.end(), order);
+    QList<QuakeCSymbol> out;
+    out.reserve(keep);
+    for (qsizetype i = 0; i < keep; ++i)
+        out.append(*ranked.at(i).symbol);
+    return out;
+}

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "intelligence/CodeIndex.h"
+
+#include "app/TlvFuncs.h"
+#include "core/DocumentPath.h"
+#include "core/PathStyle.h"
+#include "core/ProjectList.h"
+#include "core/ProjectPaths.h"
+#include "core/QuakeCIndexer.h"
+#include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
+#include "project/ProjectManager.h"
+#include "project/ProjectPane.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <atomic>
+
+namespace {
+
+QByteArray readFile(const QString &path, bool *ok = nullptr)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    return opened ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The worker's own index: the one every job changes, in the order the jobs
+// were posted.
+struct CodeIndex::Worker
+{
+    SymbolIndex index;
+    std::atomic<bool> stopping = false; // the program is closing: a long scan ends early
+};
+
+CodeIndex::CodeIndex(TlvFuncs &tlv, DocumentManager &documents, ProjectManager &projects, QObject *parent)
+    : QObject(parent)
+    , m_tlv(tlv)
+    , m_documents(documents)
+    , m_projects(projects)
+    , m_worker(std::make_shared<Worker>())
+{
+    // One thread: jobs finish in the order they were posted.
+    m_pool.setMaxThreadCount(1);
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(300);
+    connect(&m_delay, &QTimer::timeout, this, &CodeIndex::readPendingEdits);
+    connect(&m_documents, &DocumentManager::documentCreated, this, &CodeIndex::watchDocument);
+    connect(&m_documents, &DocumentManager::documentSaved, this, &CodeIndex::watchDocument);
+    for (frmDocument *document : m_documents.documents())
+        watchDocument(document);
+    if (ProjectPane *pane = m_projects.pane())
+        connect(pane, &ProjectPane::listChanged, this, &CodeIndex::projectListChanged);
+    projectListChanged();
+}
+
+CodeIndex::~CodeIndex()
+{
+    m_worker->stopping = true;
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+SymbolIndex CodeIndex::snapshot() const
+{
+    QMutexLocker lock(&m_snapshotLock);
+    return m_snapshot;
+}
+
+QStringList CodeIndex::projectFiles() const
+{
+    QStringList files;
+    if (m_tlv.ProjectFile.isEmpty())
+        return files;
+    const PathStyle style = PathStyle::native();
+    for (const ProjectEntry &entry : m_projects.projectList().entries) {
+        const QString name = ProjectPaths::entryFileName(entry.text, style);
+        if (name.isEmpty())
+            continue;
+        const QString path =
+            DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_tlv.ProjectFolder, style), style);
+        if (!files.contains(path))
+            files.append(path);
+    }
+    return files;
+}
+
+void CodeIndex::reindexProject()
+{
+    m_projectFile = m_tlv.ProjectFile;
+    m_projectFiles = projectFiles();
+    const QStringList files = m_projectFiles;
+    // The open documents go in as the editor has them, the rest as read
+    // from disk by the worker.
+    const QHash<QString, QByteArray> unsaved = m_unsaved;
+    post([files, unsaved](Worker &worker) {
+        QList<std::pair<QString, QList<QuakeCSymbol>>> scanned;
+        scanned.reserve(files.size() + unsaved.size());
+        for (const QString &file : files) {
+            if (worker.stopping)
+                return;
+            bool ok = true;
+            const auto found = unsaved.constFind(file);
+            const QByteArray text = found != unsaved.cend() ? found.value() : readFile(file, &ok);
+            if (ok)
+                scanned.append({file, indexQuakeC(text, file)});
+        }
+        for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
+            if (!files.contains(it.key()))
+                scanned.append({it.key(), indexQuakeC(it.value(), it.key())});
+        }
+        worker.index = SymbolIndex();
+        worker.index.setFiles(std::move(scanned), files);
+    });
+}
+
+void CodeIndex::projectListChanged()
+{
+    if (m_tlv.ProjectFile != m_projectFile || m_projectFiles.isEmpty()) {
+        reindexProject();
+        return;
+    }
+    const QStringList before = m_projectFiles;
+    const QStringList now = projectFiles();
+    if (now == before)
+        return;
+    m_projectFiles = now;
+    const QHash<QString, QByteArray> unsaved = m_unsaved;
+    post([before, now, unsaved](Worker &worker) {
+        for (const QString &file : now) {
+            if (before.contains(file) || worker.index.contains(file))
+                continue;
+            bool ok = true;
+            const auto found = unsaved.constFind(file);
+            const QByteArray text = found != unsaved.cend() ? found.value() : readFile(file, &ok);
+            if (ok)
+                worker.index.setFile(file, indexQuakeC(text, file));
+        }
+        for (const QString &file : before) {
+            if (!now.contains(file) && !unsaved.contains(file))
+                worker.index.removeFile(file);
+        }
+        worker.index.setFileOrder(now);
+    });
+}
+
+void CodeIndex::documentChanged(const QString &file, const QByteArray &text)
+{
+    m_unsaved.insert(file, text);
+    m_pending.insert(file, text);
+    m_delay.start();
+}
+
+void CodeIndex::watchDocument(frmDocument *document)
+{
+    if (!document)
+        return;
+    if (!m_documentFile.contains(document)) {
+        m_documentFile.insert(document, QString());
+        connect(document, &frmDocument::changed, this, [this, document]() {
+            m_edited.append(document);
+            m_delay.start();
+        });
+        connect(document, &frmDocument::closed, this, [this, document]() { documentClosed(document); });
+        connect(document, &QObject::destroyed, this, [this, document]() { m_documentFile.remove(document); });
+    }
+    // Read once loaded (or saved under its name), so a file outside the
+    // project gets its symbols too.
+    m_edited.append(document);
+    m_delay.start();
+}
+
+bool CodeIndex::wantsIndex(const QString &file) const
+{
+    if (!QFileInfo(file).isAbsolute())
+        return false; // an untitled document
+    if (m_projectFiles.contains(file))
+        return true;
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    return suffix == QLatin1String("qc") || suffix == QLatin1String("qh");
+}
+
+void CodeIndex::readPendingEdits()
+{
+    for (const QPointer<frmDocument> &document : std::as_const(m_edited)) {
+        if (!document || document->isClosed())
+            continue;
+        const QString file = document->name();
+        const QString before = m_documentFile.value(document);
+        if (!before.isEmpty() && before != file) { // saved under another name
+            m_unsaved.remove(before);
+            m_pending.insert(before, QByteArray());
+        }
+        m_documentFile.insert(document, file);
+        if (!wantsIndex(file) || m_pending.contains(file))
+            continue;
+        const QByteArray text = document->content().toByteArray();
+        if (m_unsaved.value(file) == text && m_unsaved.contains(file))
+            continue;
+        m_unsaved.insert(file, text);
+        m_pending.insert(file, text);
+    }
+    m_edited.clear();
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        const QString file = it.key();
+        const bool gone = !m_unsaved.contains(file);
+        const QByteArray text = it.value();
+        const bool inProject = m_projectFiles.contains(file);
+        post([file, text, gone, inProject](Worker &worker) {
+            if (!gone) {
+                worker.index.setFile(file, indexQuakeC(text, file));
+                return;
+            }
+            // The editor let go of it: the disk has the project's text.
+            bool ok = false;
+            const QByteArray onDisk = inProject ? readFile(file, &ok) : QByteArray();
+            if (ok)
+                worker.index.setFile(file, indexQuakeC(onDisk, file));
+            else
+                worker.index.removeFile(file);
+        });
+    }
+    m_pending.clear();
+}
+
+void CodeIndex::documentClosed(frmDocument *document)
+{
+    const QString file = m_documentFile.take(document);
+    m_edited.removeAll(document);
+    if (file.isEmpty() || !m_unsaved.contains(file))
+        return;
+    m_unsaved.remove(file);
+    m_pending.insert(file, QByteArray());
+    m_delay.start();
+}
+
+void CodeIndex::post(std::function<void(Worker &)> job)
+{
+    ++m_running;
+    const std::shared_ptr<Worker> worker = m_worker;
+    m_pool.start([this, worker, job = std::move(job)]() {
+        job(*worker);
+        const SymbolIndex result = worker->index;
+        // Delivered on the GUI thread; dropped with this object if it is gone.
+        QMetaObject::invokeMethod(this, [this, result]() { publish(result); }, Qt::QueuedConnection);
+    });
+}
+
+void CodeIndex::publish(const SymbolIndex &index)
+{
+    --m_running;
+    {
+        QMutexLocker lock(&m_snapshotLock);
+        m_snapshot = index;
+    }
+    emit indexUpdated();
+}
+
+QByteArray CodeIndex::textOf(const QString &file) const
+{
+    const auto found = m_unsaved.constFind(file);
+    return found != m_unsaved.cend() ? found.value() : readFile(file);
+}
+
+QList<IdentifierUse> CodeIndex::references(const QByteArray &name) const
+{
+    QList<IdentifierUse> uses;
+    const SymbolIndex index = snapshot();
+    for (const QString &file : index.files())
+        uses += findIdentifierUses(textOf(file), file, name);
+    return uses;
+}
