@@ -18,7 +18,7 @@ BottomPane::BottomPane(QWidget *parent)
     connect(m_clear, &QAction::triggered, this, [this] { clearList(PopupListIndex); });
 }
 
-int BottomPane::addList(const QString &caption, QAbstractItemView *list, std::function<void()> clear)
+int BottomPane::addList(const QString &caption, QAbstractItemView *list, std::function<void()> clear, QWidget *page)
 {
     const int index = int(m_lists.size());
     m_lists.append({list, std::move(clear)});
@@ -29,7 +29,7 @@ int BottomPane::addList(const QString &caption, QAbstractItemView *list, std::fu
     });
     // Any button pressed on a list chooses the list that "Clear" acts on.
     list->viewport()->installEventFilter(this);
-    addTab(list, caption);
+    addTab(page ? page : list, caption);
     return index;
 }
 

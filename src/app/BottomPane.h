@@ -20,8 +20,9 @@ class BottomPane : public QTabWidget
 public:
     explicit BottomPane(QWidget *parent = nullptr);
 
-    // Adds list as a new tab; clear empties it. Returns its index.
-    int addList(const QString &caption, QAbstractItemView *list, std::function<void()> clear);
+    // Adds list as a new tab; clear empties it. Returns its index. The tab
+    // shows page when given (the list with controls of its own around it).
+    int addList(const QString &caption, QAbstractItemView *list, std::function<void()> clear, QWidget *page = nullptr);
     QAbstractItemView *list(int index) const;
     int listCount() const { return int(m_lists.size()); }
 

@@ -10,6 +10,7 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     , build(tlv, views, documents, projects)
     , findInFiles(tlv, views, documents)
     , codeIndex(tlv, documents, projects)
+    , problems(tlv, views, documents, build)
     , m_tlv(tlv)
 {
     QObject::connect(&recentFiles, &RecentFiles::fileChosen, &documents,

@@ -3,6 +3,7 @@
 
 #include "app/RecentFiles.h"
 #include "build/BuildManager.h"
+#include "build/Problems.h"
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
 #include "intelligence/CodeIndex.h"
@@ -28,6 +29,8 @@ public:
     BuildManager build;
     FindInFiles findInFiles;
     CodeIndex codeIndex;
+    // After Find in Files: its tab comes after the first three.
+    Problems problems;
 
 private:
     TlvFuncs &m_tlv;

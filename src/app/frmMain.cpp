@@ -187,6 +187,10 @@ void frmMain::createMenus()
     QMenu *build = addMenu(QStringLiteral("mnuBuild"), QStringLiteral("Build"));
     addItem(build, QStringLiteral("mnuBuildCompile"), QStringLiteral("Compile"), QKeySequence(Qt::Key_F7));
     addItem(build, QStringLiteral("mnuBuildExecute"), QStringLiteral("Execute"), QKeySequence(Qt::Key_F5));
+    addSeparator(build, QStringLiteral("mnuBuildBar0"));
+    addItem(build, QStringLiteral("mnuBuildNextMessage"), QStringLiteral("Next Message"), QKeySequence(Qt::Key_F8));
+    addItem(build, QStringLiteral("mnuBuildPreviousMessage"), QStringLiteral("Previous Message"),
+            QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
     QMenu *web = addMenu(QStringLiteral("mnuWeb"), QStringLiteral("&Web"));
     addItem(web, QStringLiteral("mnuWebUpdates"), QStringLiteral("Check for updates"));

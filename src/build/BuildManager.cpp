@@ -49,9 +49,13 @@ BuildManager::BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManage
     m_immediate->setObjectName(QStringLiteral("Immediate"));
     m_immediate->setUniformItemSizes(true);
     m_immediate->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_immediate->setModel(&m_messages);
-    connect(m_immediate, &QListView::doubleClicked, this, [this](const QModelIndex &index) { openMessage(index.row()); });
-    pane.addList(QStringLiteral("Immediate"), m_immediate, [this] { m_messages.clear(); });
+    m_immediateFilter.setSourceModel(&m_messages);
+    m_immediate->setModel(&m_immediateFilter);
+    connect(m_immediate, &QListView::doubleClicked, this,
+            [this](const QModelIndex &index) { openMessage(m_immediateFilter.mapToSource(index).row()); });
+    // The messages stay for the Problems tab, the marks and Next Message
+    // until the next compile; only this view empties.
+    pane.addList(QStringLiteral("Immediate"), m_immediate, [this] { m_immediateFilter.clearView(); });
 }
 
 QString BuildManager::driverPath() const
@@ -85,7 +89,8 @@ void BuildManager::Compile()
         return;
     }
     m_compiledProject = m_tlv.ProjectFile;
-    m_views.statusLine()->showMessage(QStringLiteral("Compiling\u2026"));
+    m_compileClock.start();
+    m_views.statusLine()->showMessage(progressText(0));
     m_views.timer1()->start();
 }
 
@@ -99,11 +104,19 @@ void BuildManager::timer1Tick()
         return;
     }
     QFile log(logPath());
-    if (!log.open(QIODevice::ReadOnly))
+    if (!log.open(QIODevice::ReadOnly)) {
+        m_views.statusLine()->showMessage(progressText(m_compileClock.isValid() ? m_compileClock.elapsed() / 1000 : 0));
         return;
+    }
     log.close();
     m_views.timer1()->stop();
     ReadCompileLog();
+}
+
+QString BuildManager::progressText(qint64 seconds)
+{
+    const QString compiling = QStringLiteral("Compiling\u2026");
+    return seconds <= 0 ? compiling : compiling + QStringLiteral(" %1 s").arg(seconds);
 }
 
 void BuildManager::ReadCompileLog()

@@ -3,6 +3,9 @@
 
 #include "core/CompilerMessagesModel.h"
 #include "core/MessageScanner.h"
+#include "core/MessagesFilter.h"
+
+#include <QElapsedTimer>
 
 #include <QObject>
 #include <QString>
@@ -33,6 +36,11 @@ public:
     void openMessage(int row);
     CompilerMessagesModel &messages() { return m_messages; }
     QListView *immediate() const { return m_immediate; }
+    // What the Immediate list shows of the messages; its "Clear" hides them there only.
+    MessagesFilter &immediateFilter() { return m_immediateFilter; }
+
+    // The status line while the compiler runs, after seconds.
+    static QString progressText(qint64 seconds);
 
     // The compiler driver in the program folder.
     QString driverPath() const;
@@ -53,6 +61,8 @@ private:
     ProjectManager &m_projects;
     MessageScanner m_scanner;
     CompilerMessagesModel m_messages;
+    MessagesFilter m_immediateFilter{CompilerMessagesModel::KindRole};
     QListView *m_immediate = nullptr;
+    QElapsedTimer m_compileClock;
     QString m_compiledProject;
 };

@@ -40,6 +40,29 @@ int CompilerMessagesModel::lastErrorRow() const
     return -1;
 }
 
+bool CompilerMessagesModel::isProblem(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    const CompilerMessage &item = message(row);
+    return item.opens && (item.kind == CompilerMessage::Kind::Error || item.kind == CompilerMessage::Kind::Warning);
+}
+
+int CompilerMessagesModel::stepRow(int row, bool forward) const
+{
+    const int count = rowCount();
+    if (count == 0)
+        return -1;
+    // From outside the log the first step lands on its first or last row.
+    const int from = (row < 0 || row >= count) ? (forward ? -1 : count) : row;
+    for (int step = 1; step <= count; ++step) {
+        const int candidate = ((forward ? from + step : from - step) % count + count) % count;
+        if (isProblem(candidate))
+            return candidate;
+    }
+    return -1;
+}
+
 QStringList CompilerMessagesModel::splitLog(const QString &log)
 {
     QStringList lines = log.split(QLatin1Char('\n'));

@@ -24,6 +24,13 @@ public:
     const CompilerMessage &message(int row) const { return m_messages.at(size_t(row)); }
     // The last message that reports an error; -1 when the compile succeeded.
     int lastErrorRow() const;
+    // An error or warning that names its place: what Next and Previous
+    // Message step through.
+    bool isProblem(int row) const;
+    // The next problem after row (forward) or before it, in log order and
+    // round past either end; from -1 the first or the last one. -1 when the
+    // log holds none.
+    int stepRow(int row, bool forward) const;
 
     // Replaces the messages by the lines of log: split at LF, CR removed,
     // nothing after a final LF.

@@ -207,6 +207,7 @@ void frmDocument::loadContent(QByteArrayView bytes)
                          : lineBreak == "\r" ? QsciScintilla::EolMac
                                              : QsciScintilla::EolWindows);
     m_loading = false;
+    emit contentLoaded();
 }
 
 QByteArrayView frmDocument::content() const

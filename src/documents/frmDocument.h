@@ -67,6 +67,8 @@ signals:
     void changed();
     // The window has accepted its close.
     void closed();
+    // loadContent replaced the whole text (a file opened or read again).
+    void contentLoaded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
