@@ -69,15 +69,18 @@ int ProblemsModel::rowOfMessage(int messageRow) const
 
 QString ProblemsModel::detailOf(const QString &text, const QString &lineText)
 {
-    // The place ends at "(line)" or "(line):"; what follows is the message.
-    const QString place = QLatin1Char('(') + lineText + QLatin1Char(')');
-    const qsizetype at = text.indexOf(place);
-    if (lineText.isEmpty() || at < 0)
+    if (lineText.isEmpty())
         return text;
-    QString rest = text.mid(at + place.size()).trimmed();
-    if (rest.startsWith(QLatin1Char(':')))
-        rest = rest.mid(1).trimmed();
-    return rest.isEmpty() ? text : rest;
+    // The place ends at the "(line)" that a ":" follows; the message after it.
+    const QString place = QLatin1Char('(') + lineText + QLatin1Char(')');
+    for (qsizetype at = text.indexOf(place); at >= 0; at = text.indexOf(place, at + 1)) {
+        const QString rest = text.mid(at + place.size()).trimmed();
+        if (!rest.startsWith(QLatin1Char(':')))
+            continue;
+        const QString detail = rest.mid(1).trimmed();
+        return detail.isEmpty() ? text : detail;
+    }
+    return text;
 }
 
 QVariant ProblemsModel::data(const QModelIndex &index, int role) const
