@@ -47,6 +47,7 @@ QToolButton *kindButton(Kind kind, const QString &name, QWidget *parent)
     button->setAutoRaise(true);
     button->setIcon(kindIcon(kind));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
 
@@ -81,12 +82,15 @@ ProblemsView::ProblemsView(const CompilerMessagesModel &messages, QWidget *paren
     connect(m_tree, &QTreeView::clicked, this, &ProblemsView::choose);
     connect(m_tree, &QTreeView::activated, this, &ProblemsView::choose);
 
-    auto *bar = new QHBoxLayout;
+    // The kind buttons stand beside the table, not above it: the pane is
+    // only a few lines high.
+    auto *bar = new QVBoxLayout;
     bar->setContentsMargins(2, 0, 2, 0);
+    bar->setSpacing(0);
     bar->addWidget(m_errors);
     bar->addWidget(m_warnings);
     bar->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);

@@ -110,7 +110,11 @@ void tst_frmMain::menuTable_data()
                                                 {"mnuProjectSaveAs", "Save As Project", {}}});
     QTest::newRow("Build") << "mnuBuild" << "Build"
                            << separatorAware({{"mnuBuildCompile", "Compile", QKeySequence(QStringLiteral("F7"))},
-                                              {"mnuBuildExecute", "Execute", QKeySequence(QStringLiteral("F5"))}});
+                                              {"mnuBuildExecute", "Execute", QKeySequence(QStringLiteral("F5"))},
+                                              {"mnuBuildBar0", nullptr, {}},
+                                              {"mnuBuildNextMessage", "Next Message", QKeySequence(QStringLiteral("F8"))},
+                                              {"mnuBuildPreviousMessage", "Previous Message",
+                                               QKeySequence(QStringLiteral("Shift+F8"))}});
     QTest::newRow("Web") << "mnuWeb" << "&Web"
                          << separatorAware({{"mnuWebUpdates", "Check for updates", {}},
                                             {"mnuWebomepage", "Talvik Homepage", {}},
@@ -175,10 +179,15 @@ void tst_frmMain::popupMenusAndPanes()
     QCOMPARE(main->bottomPopup()->actions().first()->text(), QStringLiteral("Clear"));
 
     QTabWidget *tabs = main->bottomTabs();
-    QCOMPARE(tabs->count(), 3);
+    QVERIFY(tabs->count() >= 4);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Immediate"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Find in Files 1"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Find in Files 2"));
+    // Further output tabs come after those three.
+    QStringList later;
+    for (int i = 3; i < tabs->count(); ++i)
+        later << tabs->tabText(i);
+    QVERIFY(later.contains(QStringLiteral("Problems")));
     QCOMPARE(main->action(QStringLiteral("tbCompile"))->data().toString(), QStringLiteral("Compile"));
     QCOMPARE(main->action(QStringLiteral("tbExecute"))->data().toString(), QStringLiteral("Execute"));
 
