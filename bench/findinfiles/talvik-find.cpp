@@ -107,12 +107,26 @@ int main(int argc, char *argv[])
     const TextFinder finder(positional.at(1), caseSensitive);
     ParallelFileSearch search(finder, threads);
     search.setFormatter(format);
+    // Small files' lines are gathered and written together: at most one
+    // write per file, and far fewer where files are small.
+    const qsizetype flushAt = qsizetype(1) << 16;
+    QByteArray pending;
     bool written = true;
     search.run([&walk](std::vector<FoundFile> &files) { return walk.next(files); },
-               [&written](SearchedFile &file) {
-                   // One write per file with hits.
-                   if (written && !file.text.isEmpty())
+               [&](SearchedFile &file) {
+                   if (!written || file.text.isEmpty())
+                       return;
+                   if (pending.isEmpty() && file.text.size() >= flushAt) {
                        written = writeAll(file.text);
+                       return;
+                   }
+                   pending += file.text;
+                   if (pending.size() >= flushAt) {
+                       written = writeAll(pending);
+                       pending.clear();
+                   }
                });
+    if (written && !pending.isEmpty())
+        written = writeAll(pending);
     return written ? 0 : 1;
 }

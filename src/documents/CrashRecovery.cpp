@@ -24,7 +24,6 @@ CrashRecovery::CrashRecovery(TlvFuncs &tlv, DocumentManager &documents, const QS
 int CrashRecovery::start()
 {
     const int restored = offerRestore();
-    m_journal.start();
     for (frmDocument *document : m_documents.documents()) {
         attach(document);
         if (document->edited != 0)
@@ -89,7 +88,8 @@ void CrashRecovery::writePending()
         // A journal that cannot be written is only a lost safety net: the
         // document itself is untouched, so there is nothing to interrupt
         // the user with. The next change tries again.
-        m_journal.write(*it, entry);
+        if (m_journal.isStarted() || m_journal.start())
+            m_journal.write(*it, entry);
     }
 }
 

@@ -24,9 +24,11 @@ public:
     // root: the per-user folder that holds one folder per running program.
     CrashRecovery(TlvFuncs &tlv, DocumentManager &documents, const QString &root, QObject *parent = nullptr);
 
-    // Offers to restore what runs that did not end cleanly left behind;
-    // then starts this run's own journal. Returns the number of documents
-    // restored.
+    // Offers to restore what runs that did not end cleanly left behind, and
+    // from then on follows the documents' changes. This run's own journal
+    // folder (and its lock, which costs a disk sync) is made only when the
+    // first change is written, so a start without edits never waits for the
+    // disk. Returns the number of documents restored.
     int start();
 
     // How soon after a change its journal is written.

@@ -78,6 +78,8 @@ void tst_CrashRecovery::journalsFollowChanges()
     frmDocument *file = docs()->OpenDocument(path, 0);
     frmDocument *untitled = docs()->NewDocument(true);
     QVERIFY(journalFiles().isEmpty());
+    // Nothing changed yet: not even this run's folder is made.
+    QVERIFY(QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     QTest::keyClicks(file->rtfText(), QStringLiteral("new "));
     QTest::keyClicks(untitled->rtfText(), QStringLiteral("draft"));
 
