@@ -421,6 +421,8 @@ void frmMain::setProjectControlsVisible(bool open)
     menu(QStringLiteral("mnuBuild"))->menuAction()->setEnabled(open);
     action(QStringLiteral("mnuBuildCompile"))->setEnabled(open);
     action(QStringLiteral("mnuBuildExecute"))->setEnabled(open);
+    action(QStringLiteral("mnuBuildNextMessage"))->setEnabled(open);
+    action(QStringLiteral("mnuBuildPreviousMessage"))->setEnabled(open);
     action(QStringLiteral("tbCompile"))->setEnabled(open);
     action(QStringLiteral("tbExecute"))->setEnabled(open);
     MDIForm_Resize();

@@ -198,6 +198,12 @@ void tst_frmMain::popupMenusAndPanes()
     QVERIFY(!main->menu(QStringLiteral("mnuBuild"))->menuAction()->isEnabled());
     QVERIFY(!main->action(QStringLiteral("tbCompile"))->isEnabled());
     QVERIFY(!main->action(QStringLiteral("tbExecute"))->isEnabled());
+    // F8 and Shift+F8 stay off with the menu they belong to.
+    QVERIFY(!main->action(QStringLiteral("mnuBuildNextMessage"))->isEnabled());
+    QVERIFY(!main->action(QStringLiteral("mnuBuildPreviousMessage"))->isEnabled());
+    main->setProjectControlsVisible(true);
+    QVERIFY(main->action(QStringLiteral("mnuBuildNextMessage"))->isEnabled());
+    QVERIFY(main->action(QStringLiteral("mnuBuildPreviousMessage"))->isEnabled());
 }
 
 void tst_frmMain::freshStoreLoad()
