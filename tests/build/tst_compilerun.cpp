@@ -3,6 +3,7 @@
 // a stub engine that records how it was started.
 #include "app/frmMain.h"
 #include "build/BuildManager.h"
+#include "documents/CompileMarkers.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/DesktopShell.h"
@@ -103,6 +104,9 @@ void tst_CompileRun::errorOpensTheFileAtTheLine()
     int column = -1;
     QTRY_VERIFY((document->rtfText()->getCursorPosition(&line, &column), line == 3));
     QVERIFY(!QFile::exists(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat"))));
+    // The real compiler's error is marked where it says, with its text under the line.
+    QTRY_VERIFY(document->rtfText()->markersAtLine(3) & (1 << CompileMarkers::errorMarker));
+    QVERIFY(document->rtfText()->annotation(3).split(QLatin1Char('\n')).contains(lastError));
 }
 
 void tst_CompileRun::cleanCompileCopiesIntoGameFolder()
