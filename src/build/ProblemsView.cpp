@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build/ProblemsView.h"
 
+#include "build/ProblemKindDelegate.h"
 #include "core/CompilerMessagesModel.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -16,28 +14,6 @@ namespace {
 
 using Kind = CompilerMessage::Kind;
 
-QIcon kindIcon(Kind kind)
-{
-    return QApplication::style()->standardIcon(kind == Kind::Error ? QStyle::SP_MessageBoxCritical
-                                                                   : QStyle::SP_MessageBoxWarning);
-}
-
-// Puts the kind's icon beside its name; the model itself stays free of
-// pictures.
-class KindIconDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->icon = kindIcon(Kind(index.data(ProblemsModel::KindRole).toInt()));
-        option->features |= QStyleOptionViewItem::HasDecoration;
-    }
-};
-
 QToolButton *kindButton(Kind kind, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -45,7 +21,7 @@ QToolButton *kindButton(Kind kind, const QString &name, QWidget *parent)
     button->setCheckable(true);
     button->setChecked(true);
     button->setAutoRaise(true);
-    button->setIcon(kindIcon(kind));
+    button->setIcon(ProblemKindDelegate::iconOf(kind));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
@@ -74,7 +50,7 @@ ProblemsView::ProblemsView(const CompilerMessagesModel &messages, QWidget *paren
     m_tree->setAllColumnsShowFocus(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setModel(&m_filter);
-    m_tree->setItemDelegateForColumn(ProblemsModel::KindColumn, new KindIconDelegate(m_tree));
+    m_tree->setItemDelegateForColumn(ProblemsModel::KindColumn, new ProblemKindDelegate(m_tree));
     // Log order until the user sorts by a column.
     m_tree->header()->setSortIndicator(-1, Qt::AscendingOrder);
     m_tree->setSortingEnabled(true);
