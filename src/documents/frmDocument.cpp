@@ -13,6 +13,7 @@
 #include "documents/Latin1Editor.h"
 #include "documents/QuakeCLexer.h"
 #include "platform/Prompter.h"
+#include "core/SettingsKeys.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -49,7 +50,7 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
 
     // The load step.
     edited = 0;
-    if (m_tlv.ReadSettingInt(QStringLiteral("startmax"), 0) != 0)
+    if (m_tlv.ReadSettingInt(SettingsKeys::StartMax, SettingsKeys::StartMaxDefault) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
