@@ -25,6 +25,7 @@ inline constexpr int StartMaxDefault = 0;
 // When the New dialog shows at start: its list's index as text.
 inline constexpr QLatin1StringView ShowNewDialog{"shownewdialog"};
 inline constexpr QLatin1StringView ShowNewDialogDefault{"0"};
+// Written on the first run only.
 inline constexpr QLatin1StringView ShowBlank{"showblank"};
 inline constexpr QLatin1StringView WarningLevel{"warninglevel"};
 inline constexpr int WarningLevelDefault = 2;
