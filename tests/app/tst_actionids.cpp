@@ -118,6 +118,9 @@ void tst_ActionIds::everyNameIsWired_data()
     row("mnuBuild", ActionIds::BuildMenu, Kind::Menu, true);
     row("mnuBuildCompile", ActionIds::BuildCompile, Kind::Command, true);
     row("mnuBuildExecute", ActionIds::BuildExecute, Kind::Command, true);
+    row("mnuBuildBar0", ActionIds::BuildBar0, Kind::Separator, true);
+    row("mnuBuildNextMessage", ActionIds::BuildNextMessage, Kind::Command, true);
+    row("mnuBuildPreviousMessage", ActionIds::BuildPreviousMessage, Kind::Command, true);
     row("mnuWeb", ActionIds::WebMenu, Kind::Menu, true);
     row("mnuWebUpdates", ActionIds::WebUpdates, Kind::Command, true);
     row("mnuWebomepage", ActionIds::WebHomepage, Kind::Command, true);
