@@ -43,6 +43,9 @@ private:
 
 void tst_CompileRun::init()
 {
+    // A check failed in cleanup() leaves the last test's subsystems for here.
+    m_subsystems.reset();
+    m_main.reset();
     if (QStandardPaths::findExecutable(QStringLiteral("fteqcc")).isEmpty())
         QSKIP("fteqcc is not installed (scripts/setup installs it)");
     m_env = std::make_unique<TestEnvironment>();
