@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BottomPane.h"
 
-#include "app/ActionIds.h"
-
 #include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
@@ -14,9 +12,9 @@ BottomPane::BottomPane(QWidget *parent)
 {
     setObjectName(QStringLiteral("SSTab1"));
     setDocumentMode(true);
-    m_popup->setObjectName(ActionIds::PopupBottomMenu);
+    m_popup->setObjectName(QStringLiteral("mnuPopupBottom"));
     m_clear = m_popup->addAction(QStringLiteral("Clear"));
-    m_clear->setObjectName(ActionIds::PopupBottomClear);
+    m_clear->setObjectName(QStringLiteral("mnuPopupBottomClear"));
     connect(m_clear, &QAction::triggered, this, [this] { clearList(PopupListIndex); });
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RecentFiles.h"
 
-#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 
@@ -13,7 +12,7 @@ RecentFiles::RecentFiles(TlvFuncs &tlv, MainWindowViews &views)
     , m_main(views)
     , m_list(tlv.settings())
 {
-    QAction *first = m_main.action(ActionIds::RecentFile1);
+    QAction *first = m_main.action(QStringLiteral("mnuRUF1"));
     m_items.append(first);
     connect(first, &QAction::triggered, this, [this, first] { itemChosen(first); });
     syncMenu();
@@ -39,11 +38,11 @@ QString RecentFiles::caption(int index) const
 void RecentFiles::syncMenu()
 {
     const QStringList &captions = m_list.captions();
-    QMenu *file = m_main.menu(ActionIds::FileMenu);
-    QAction *below = m_main.action(ActionIds::FileBar1);
+    QMenu *file = m_main.menu(QStringLiteral("mnuFile"));
+    QAction *below = m_main.action(QStringLiteral("mnuFileBar1"));
     while (m_items.size() < captions.size()) {
         auto *item = new QAction(file);
-        item->setObjectName(ActionIds::recentFile(m_items.size() + 1));
+        item->setObjectName(QStringLiteral("mnuRUF%1").arg(m_items.size() + 1));
         file->insertAction(below, item);
         connect(item, &QAction::triggered, this, [this, item] { itemChosen(item); });
         m_items.append(item);

@@ -39,7 +39,8 @@ public:
     // The load sequence; commandLine is the argument text as received.
     void load(const QString &commandLine);
 
-    // Menu items and toolbar buttons by their control names (app/ActionIds.h).
+    // Menu items and toolbar buttons by their control names ("mnuFileNew",
+    // "mnuRUF1", "tbCompile", ...).
     QAction *action(const QString &name) const override { return m_actions.value(name); }
     QMenu *menu(const QString &name) const override { return m_menus.value(name); }
 

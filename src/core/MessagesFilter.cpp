@@ -9,12 +9,13 @@ MessagesFilter::MessagesFilter(int kindRole, QObject *parent)
 
 void MessagesFilter::setSourceModel(QAbstractItemModel *source)
 {
-    disconnect(m_sourceReset);
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
     m_hiddenBelow = 0;
     // Connected before the base class's own handler, so that the proxy
     // rebuilds itself over the new log with nothing hidden.
     if (source)
-        m_sourceReset = connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_hiddenBelow = 0; });
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_hiddenBelow = 0; });
     QSortFilterProxyModel::setSourceModel(source);
 }
 

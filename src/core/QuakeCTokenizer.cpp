@@ -8,15 +8,11 @@
 
 namespace {
 
-// Only the scanner's comment and string styles are read here, so it looks
-// no word up; one shared instance is safe, as scanning changes nothing.
+// Only the scanner's comment and string styles are read here, so it needs no
+// keyword list; one shared instance is safe, as scanning changes nothing.
 const QuakeCScanner &scanner()
 {
-    static const QuakeCScanner instance = []() {
-        QuakeCScanner scanner(QuakeCLanguage::build(QString()));
-        scanner.setPlainWords(true);
-        return scanner;
-    }();
+    static const QuakeCScanner instance(QuakeCLanguage::build(QString()));
     return instance;
 }
 
@@ -49,7 +45,7 @@ public:
 
     QuakeCTokenizer::Result run()
     {
-        m_result.tokens.reserve(size_t(m_length / 4));
+        m_result.tokens.reserve(m_length / 5);
         while (m_at < m_length) {
             const char c = m_text[m_at];
             const char style = m_styles.at(m_at);
@@ -180,7 +176,7 @@ private:
         token.context = kind == Token::Directive ? Token::Code : m_context;
         token.lineStart = m_firstOnLine;
         m_firstOnLine = false;
-        m_result.tokens.push_back(token);
+        m_result.tokens.append(token);
     }
 
     const char *m_text;

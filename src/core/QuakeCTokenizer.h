@@ -4,8 +4,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <vector>
-
 // Splits QuakeC text into the tokens the symbol index and the reference
 // search read. Strings and comments are told apart by the colouring scanner
 // itself, so what the editor shows as a comment is never read as code.
@@ -51,7 +49,7 @@ public:
 
     struct Result
     {
-        std::vector<Token> tokens;
+        QList<Token> tokens;
         QList<Comment> comments;
         int lineCount = 0;
     };

@@ -4,7 +4,6 @@
 #include "app/TlvFuncs.h"
 #include "core/CompilerMessagesModel.h"
 #include "core/DocumentPath.h"
-#include "core/ProblemsModel.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 
@@ -86,10 +85,7 @@ bool CompileMarkers::addMark(int row)
     mark.canonicalPath = QFileInfo(mark.path).canonicalFilePath();
     mark.line = line - 1;
     mark.error = error;
-    // Under its line the message needs no file and line of its own.
-    const QString detail = ProblemsModel::detailOf(message.text, jump.lineText);
-    mark.text = detail == message.text ? message.text
-                                       : (error ? QStringLiteral("Error: ") : QStringLiteral("Warning: ")) + detail;
+    mark.text = message.text;
     m_marks.push_back(std::move(mark));
     return true;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectManager.h"
 
-#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 #include "app/frmOptions.h"
@@ -15,7 +14,6 @@
 #include "project/ProjectPane.h"
 #include "project/frmNewDialog.h"
 #include "project/frmNewProject.h"
-#include "core/SettingsKeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -76,14 +74,14 @@ ProjectManager::~ProjectManager()
 
 void ProjectManager::connectCommands()
 {
-    auto on = [this](QLatin1StringView name, void (ProjectManager::*slot)()) {
-        connect(m_main.action(name), &QAction::triggered, this, slot);
+    auto on = [this](const char *name, void (ProjectManager::*slot)()) {
+        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
     };
-    on(ActionIds::ProjectNew, &ProjectManager::ShowNewProjectWizard);
-    on(ActionIds::ProjectOpen, &ProjectManager::openProject);
-    on(ActionIds::ProjectClose, &ProjectManager::closeProjectCommand);
-    on(ActionIds::ProjectSave, &ProjectManager::saveProjectCommand);
-    on(ActionIds::ProjectSaveAs, &ProjectManager::saveAsProject);
+    on("mnuProjectNew", &ProjectManager::ShowNewProjectWizard);
+    on("mnuProjectOpen", &ProjectManager::openProject);
+    on("mnuProjectClose", &ProjectManager::closeProjectCommand);
+    on("mnuProjectSave", &ProjectManager::saveProjectCommand);
+    on("mnuProjectSaveAs", &ProjectManager::saveAsProject);
 }
 
 const ProjectList &ProjectManager::projectList() const
@@ -93,7 +91,7 @@ const ProjectList &ProjectManager::projectList() const
 
 QString ProjectManager::quakeFolder() const
 {
-    return m_tlv.ReadSetting(SettingsKeys::QuakeFolder, QString());
+    return m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString());
 }
 
 bool ProjectManager::LoadProject(const QString &givenPath)

@@ -8,7 +8,6 @@
 #include "core/SettingsStore.h"
 #include "documents/DocumentManager.h"
 #include "project/ProjectManager.h"
-#include "core/SettingsKeys.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -129,7 +128,7 @@ int frmNewDialog::showWhenIndex(const QString &stored)
 
 void frmNewDialog::loadSettings()
 {
-    m_showWhen->setCurrentIndex(showWhenIndex(m_tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault)));
+    m_showWhen->setCurrentIndex(showWhenIndex(m_tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0"))));
     m_recent->addItems(RecentProjects::all(m_tlv.settings()));
     setCurrentFolder(initialFolder());
 }
@@ -181,7 +180,7 @@ void frmNewDialog::newProject()
 
 void frmNewDialog::closeWindow()
 {
-    m_tlv.WriteSetting(SettingsKeys::ShowNewDialog, m_showWhen->currentIndex());
+    m_tlv.WriteSetting(QStringLiteral("shownewdialog"), m_showWhen->currentIndex());
     close();
 }
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestEnvironment.h"
 
-#include "app/Subsystems.h"
+#include "app/frmMain.h"
 #include "app/frmOptions.h"
 #include "project/ProjectManager.h"
 #include "project/frmNewDialog.h"
 #include "project/frmNewProject.h"
-#include "support/BareMainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -75,26 +74,19 @@ private:
     void makeCodeBase();
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<BareMainWindow> m_main;
-    std::unique_ptr<Subsystems> m_subsystems;
+    frmMain *m_main = nullptr;
 };
 
 void tst_ProjectDialogs::init()
 {
-    // A check failed in cleanup() leaves the last test's subsystems for here.
-    m_subsystems.reset();
-    m_main.reset();
     m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<BareMainWindow>(*m_env->tlv);
-    m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
+    m_main = m_env->loadMainWindow();
 }
 
 void tst_ProjectDialogs::cleanup()
 {
     QCOMPARE(m_env->prompter.unexpected(), QStringList());
     QCOMPARE(m_env->prompter.pendingAnswers(), 0);
-    m_subsystems.reset();
-    m_main.reset();
     m_env.reset();
 }
 
@@ -277,7 +269,7 @@ void tst_ProjectDialogs::newProjectWithoutQuakeFolder()
     QTRY_VERIFY(dialog.isNull());
 
     // Options comes first, alone, and says what a project needs.
-    QPointer<frmOptions> options = m_main->window().findChild<frmOptions *>();
+    QPointer<frmOptions> options = m_main->findChild<frmOptions *>();
     QVERIFY(options);
     QVERIFY(options->isVisible());
     QVERIFY(options->guidanceLabel()->isVisible());
@@ -311,7 +303,7 @@ void tst_ProjectDialogs::wizardWithoutQuakeFolder()
     QCOMPARE(m_env->prompter.messages(),
              QStringList{"Quake folder not set up! Use the Options menu then reload the wizard!"});
     QVERIFY(wizard->isVisible());
-    auto *options = m_main->window().findChild<frmOptions *>();
+    auto *options = m_main->findChild<frmOptions *>();
     QVERIFY(options);
     QVERIFY(options->isVisible());
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/BareMainWindow.h"
 
-#include "app/ActionIds.h"
 #include "app/BottomPane.h"
 #include "app/OpenFilesBox.h"
 #include "app/frmOptions.h"
@@ -50,7 +49,7 @@ QMenu *BareMainWindow::menu(const QString &name) const
 
 QMenu *BareMainWindow::projectPopup() const
 {
-    return menu(ActionIds::PFPopupMenu);
+    return menu(QStringLiteral("mnuPFPopup"));
 }
 
 frmOptions *BareMainWindow::showOptions()
