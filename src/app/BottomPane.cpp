@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BottomPane.h"
 
+#include "app/ActionIds.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
@@ -12,9 +14,9 @@ BottomPane::BottomPane(QWidget *parent)
 {
     setObjectName(QStringLiteral("SSTab1"));
     setDocumentMode(true);
-    m_popup->setObjectName(QStringLiteral("mnuPopupBottom"));
+    m_popup->setObjectName(ActionIds::PopupBottomMenu);
     m_clear = m_popup->addAction(QStringLiteral("Clear"));
-    m_clear->setObjectName(QStringLiteral("mnuPopupBottomClear"));
+    m_clear->setObjectName(ActionIds::PopupBottomClear);
     connect(m_clear, &QAction::triggered, this, [this] { clearList(PopupListIndex); });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RecentFiles.h"
 
+#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 
@@ -12,7 +13,7 @@ RecentFiles::RecentFiles(TlvFuncs &tlv, MainWindowViews &views)
     , m_main(views)
     , m_list(tlv.settings())
 {
-    QAction *first = m_main.action(QStringLiteral("mnuRUF1"));
+    QAction *first = m_main.action(ActionIds::RecentFile1);
     m_items.append(first);
     connect(first, &QAction::triggered, this, [this, first] { itemChosen(first); });
     syncMenu();
@@ -38,11 +39,11 @@ QString RecentFiles::caption(int index) const
 void RecentFiles::syncMenu()
 {
     const QStringList &captions = m_list.captions();
-    QMenu *file = m_main.menu(QStringLiteral("mnuFile"));
-    QAction *below = m_main.action(QStringLiteral("mnuFileBar1"));
+    QMenu *file = m_main.menu(ActionIds::FileMenu);
+    QAction *below = m_main.action(ActionIds::FileBar1);
     while (m_items.size() < captions.size()) {
         auto *item = new QAction(file);
-        item->setObjectName(QStringLiteral("mnuRUF%1").arg(m_items.size() + 1));
+        item->setObjectName(ActionIds::recentFile(m_items.size() + 1));
         file->insertAction(below, item);
         connect(item, &QAction::triggered, this, [this, item] { itemChosen(item); });
         m_items.append(item);

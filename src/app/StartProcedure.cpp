@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/TerminationWatcher.h"
 #include "project/ProjectManager.h"
+#include "core/SettingsKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +34,7 @@ bool StartProcedure::shouldShowNewDialog(const QString &shownewdialog, bool comm
 int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &commandLine)
 {
     QPointer<frmSplash> splash;
-    if (tlv.ReadSettingInt(QStringLiteral("showsplash"), 1) != 0) {
+    if (tlv.ReadSettingInt(SettingsKeys::ShowSplash, SettingsKeys::ShowSplashDefault) != 0) {
         splash = new frmSplash(tlv);
         splash->show();
     }
@@ -57,7 +58,7 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     if (commandLine.isEmpty())
         SessionRestore::restore(tlv);
 
-    if (shouldShowNewDialog(tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0")), commandLine.isEmpty()))
+    if (shouldShowNewDialog(tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault), commandLine.isEmpty()))
         tlv.projects->showNewDialog();
 
     if (splash) {

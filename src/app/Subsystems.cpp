@@ -11,7 +11,6 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     , findInFiles(tlv, views, documents)
     , codeIndex(tlv, documents, projects)
     , problems(tlv, views, documents, build)
-    , intelligence(tlv, views, documents, codeIndex)
     , m_tlv(tlv)
 {
     QObject::connect(&recentFiles, &RecentFiles::fileChosen, &documents,
@@ -22,7 +21,6 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     m_tlv.build = &build;
     m_tlv.findInFiles = &findInFiles;
     m_tlv.codeIndex = &codeIndex;
-    m_tlv.intelligence = &intelligence;
 }
 
 Subsystems::~Subsystems()
@@ -33,7 +31,6 @@ Subsystems::~Subsystems()
         if (entry == own)
             entry = nullptr;
     };
-    clear(m_tlv.intelligence, &intelligence);
     clear(m_tlv.codeIndex, &codeIndex);
     clear(m_tlv.findInFiles, &findInFiles);
     clear(m_tlv.build, &build);

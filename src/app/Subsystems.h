@@ -7,7 +7,6 @@
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
 #include "intelligence/CodeIndex.h"
-#include "intelligence/CodeIntelligence.h"
 #include "project/ProjectManager.h"
 
 class MainWindowViews;
@@ -32,7 +31,6 @@ public:
     CodeIndex codeIndex;
     // After Find in Files: its tab comes after the first three.
     Problems problems;
-    CodeIntelligence intelligence;
 
 private:
     TlvFuncs &m_tlv;

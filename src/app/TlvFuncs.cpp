@@ -2,13 +2,13 @@
 #include "app/TlvFuncs.h"
 
 #include "core/SettingsStore.h"
+#include "core/SettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
 
-static const QString settingsSection = QStringLiteral("Settings");
 
 TlvFuncs::TlvFuncs(SettingsStore &settings, Prompter &prompter, Shell &shell, QObject *parent)
     : QObject(parent)
@@ -55,22 +55,22 @@ QString TlvFuncs::projectHeaderLine()
 
 QString TlvFuncs::ReadSetting(const QString &key, const QString &defaultValue) const
 {
-    return m_settings.read(settingsSection, key, defaultValue);
+    return m_settings.read(SettingsKeys::SettingsSection, key, defaultValue);
 }
 
 void TlvFuncs::WriteSetting(const QString &key, const QString &value)
 {
-    m_settings.write(settingsSection, key, value);
+    m_settings.write(SettingsKeys::SettingsSection, key, value);
 }
 
 void TlvFuncs::WriteSetting(const QString &key, int value)
 {
-    m_settings.write(settingsSection, key, value);
+    m_settings.write(SettingsKeys::SettingsSection, key, value);
 }
 
 int TlvFuncs::ReadSettingInt(const QString &key, int defaultValue) const
 {
-    return m_settings.readInt(settingsSection, key, defaultValue);
+    return m_settings.readInt(SettingsKeys::SettingsSection, key, defaultValue);
 }
 
 QString TlvFuncs::programFolder() const

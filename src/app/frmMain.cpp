@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmMain.h"
 
+#include "app/ActionIds.h"
 #include "app/FileTypeRegistration.h"
 #include "app/OpenFilesBox.h"
 #include "app/RecentFiles.h"
@@ -13,10 +14,10 @@
 #include "build/BuildManager.h"
 #include "app/frmHelp.h"
 #include "core/CommandLine.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
-#include "intelligence/CodeIntelligence.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "project/ProjectManager.h"
@@ -42,7 +43,6 @@
 #include <algorithm>
 
 namespace {
-const QString recentProjectsSection = QStringLiteral("RecentProjects");
 // A hand-edited "NumProjects" must not make the menu loop for ever.
 const int maxRecentProjectItems = 256;
 const double bottomPaneTwips = 1500;
@@ -103,11 +103,11 @@ void frmMain::createActions()
 {
     // The toolbar buttons are keyed, as the toolbar click routes by key.
     auto *compile = new QAction(AppIcons::compileIcon(), QStringLiteral("Compile"), this);
-    compile->setObjectName(QStringLiteral("tbCompile"));
+    compile->setObjectName(ActionIds::ToolbarCompile);
     compile->setData(QStringLiteral("Compile"));
     compile->setToolTip(QStringLiteral("Compile (F7)"));
     auto *execute = new QAction(AppIcons::executeIcon(), QStringLiteral("Execute"), this);
-    execute->setObjectName(QStringLiteral("tbExecute"));
+    execute->setObjectName(ActionIds::ToolbarExecute);
     execute->setData(QStringLiteral("Execute"));
     execute->setToolTip(QStringLiteral("Execute (F5)"));
     m_actions.insert(compile->objectName(), compile);
@@ -124,115 +124,108 @@ void frmMain::createMenus()
         return menu;
     };
 
-    QMenu *file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    addItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    addItem(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"));
-    addItem(file, QStringLiteral("mnuFileCloseAll"), QStringLiteral("Close All"));
-    addItem(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."));
-    addItem(file, QStringLiteral("mnuFileSaveAll"), QStringLiteral("Save All"));
-    addSeparator(file, QStringLiteral("mnuFileBar3"));
-    addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."));
-    addSeparator(file, QStringLiteral("mnuFileBar0"));
-    addItem(file, QStringLiteral("mnuRUF1"), QStringLiteral("MRUList"));
-    addSeparator(file, QStringLiteral("mnuFileBar1"));
-    addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"));
+    QMenu *file = addMenu(ActionIds::FileMenu, QStringLiteral("&File"));
+    addItem(file, ActionIds::FileNew, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    addItem(file, ActionIds::FileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(file, ActionIds::FileClose, QStringLiteral("&Close"));
+    addItem(file, ActionIds::FileCloseAll, QStringLiteral("Close All"));
+    addItem(file, ActionIds::FileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, ActionIds::FileSaveAs, QStringLiteral("Save &As..."));
+    addItem(file, ActionIds::FileSaveAll, QStringLiteral("Save All"));
+    addSeparator(file, ActionIds::FileBar3);
+    addItem(file, ActionIds::FilePrint, QStringLiteral("&Print..."));
+    addSeparator(file, ActionIds::FileBar0);
+    addItem(file, ActionIds::RecentFile1, QStringLiteral("MRUList"));
+    addSeparator(file, ActionIds::FileBar1);
+    addItem(file, ActionIds::FileExit, QStringLiteral("E&xit"));
     // The separators around the recent files show even while the list is empty.
     file->setSeparatorsCollapsible(false);
 
-    QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
-    addItem(edit, QStringLiteral("mnuEditUndo"), QStringLiteral("Undo"));
-    addItem(edit, QStringLiteral("mnuEditRedo"), QStringLiteral("Redo"));
-    addSeparator(edit, QStringLiteral("mnueditbar4"));
-    addItem(edit, QStringLiteral("mnuEditSelectall"), QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    addItem(edit, QStringLiteral("mnuEditCut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    addSeparator(edit, QStringLiteral("mnuEditBar0"));
-    addItem(edit, QStringLiteral("mnuEditFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    addItem(edit, QStringLiteral("mnuEditFindNext"), QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
-    addItem(edit, QStringLiteral("mnuEditFindFiles"), QStringLiteral("Find in Files"));
-    addItem(edit, QStringLiteral("mnuEditReplace"), QStringLiteral("Replace..."));
-    addSeparator(edit, QStringLiteral("mnuEditBarGoTo"));
-    addItem(edit, QStringLiteral("mnuEditGoToLine"), QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G));
-    addSeparator(edit, QStringLiteral("mnuEditBarCode"));
-    addItem(edit, QStringLiteral("mnuEditGoToDefinition"), QStringLiteral("Go to &Definition"), QKeySequence(Qt::Key_F12));
-    addItem(edit, QStringLiteral("mnuEditGoToDeclaration"), QStringLiteral("Go to D&eclaration"), QKeySequence(Qt::CTRL | Qt::Key_F12));
-    addItem(edit, QStringLiteral("mnuEditGoBack"), QStringLiteral("Go &Back"), QKeySequence(Qt::ALT | Qt::Key_Left));
-    addItem(edit, QStringLiteral("mnuEditFindReferences"), QStringLiteral("Find &References"), QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    addItem(edit, QStringLiteral("mnuEditGoToSymbol"), QStringLiteral("Go to &Symbol..."), QKeySequence(Qt::CTRL | Qt::Key_T));
-    addItem(edit, QStringLiteral("mnuEditCompleteWord"), QStringLiteral("Complete &Word"), QKeySequence(Qt::CTRL | Qt::Key_Space));
+    QMenu *edit = addMenu(ActionIds::EditMenu, QStringLiteral("&Edit"));
+    addItem(edit, ActionIds::EditUndo, QStringLiteral("Undo"));
+    addItem(edit, ActionIds::EditRedo, QStringLiteral("Redo"));
+    addSeparator(edit, ActionIds::EditBar4);
+    addItem(edit, ActionIds::EditSelectAll, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addItem(edit, ActionIds::EditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, ActionIds::EditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, ActionIds::EditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addSeparator(edit, ActionIds::EditBar0);
+    addItem(edit, ActionIds::EditFind, QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addItem(edit, ActionIds::EditFindNext, QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    addItem(edit, ActionIds::EditFindFiles, QStringLiteral("Find in Files"));
+    addItem(edit, ActionIds::EditReplace, QStringLiteral("Replace..."));
+    addSeparator(edit, ActionIds::EditBarGoTo);
+    addItem(edit, ActionIds::EditGoToLine, QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G));
 
-    QMenu *view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
-    addItem(view, QStringLiteral("mnuViewZoomIn"), QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    addItem(view, QStringLiteral("mnuViewZoomOut"), QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    addItem(view, QStringLiteral("mnuViewZoomReset"), QStringLiteral("&Reset Zoom"), QKeySequence(Qt::CTRL | Qt::Key_0));
-    addSeparator(view, QStringLiteral("mnuViewBar0"));
-    addItem(view, QStringLiteral("mnuViewFoldAll"), QStringLiteral("&Fold All"));
-    addItem(view, QStringLiteral("mnuViewUnfoldAll"), QStringLiteral("&Unfold All"));
-    addSeparator(view, QStringLiteral("mnuViewBar1"));
-    addItem(view, QStringLiteral("mnuViewWhitespace"), QStringLiteral("Show &Whitespace"));
+    QMenu *view = addMenu(ActionIds::ViewMenu, QStringLiteral("&View"));
+    addItem(view, ActionIds::ViewZoomIn, QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    addItem(view, ActionIds::ViewZoomOut, QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    addItem(view, ActionIds::ViewZoomReset, QStringLiteral("&Reset Zoom"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    addSeparator(view, ActionIds::ViewBar0);
+    addItem(view, ActionIds::ViewFoldAll, QStringLiteral("&Fold All"));
+    addItem(view, ActionIds::ViewUnfoldAll, QStringLiteral("&Unfold All"));
+    addSeparator(view, ActionIds::ViewBar1);
+    addItem(view, ActionIds::ViewWhitespace, QStringLiteral("Show &Whitespace"));
 
-    QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
-    addItem(tools, QStringLiteral("mnuToolsRecMacro"), QStringLiteral("Record Macro"));
-    addItem(tools, QStringLiteral("mnuToolsPlayMacro"), QStringLiteral("Play Macro"));
-    addItem(tools, QStringLiteral("mnuToolsOptions"), QStringLiteral("Options"));
+    QMenu *tools = addMenu(ActionIds::ToolsMenu, QStringLiteral("Tools"));
+    addItem(tools, ActionIds::ToolsRecMacro, QStringLiteral("Record Macro"));
+    addItem(tools, ActionIds::ToolsPlayMacro, QStringLiteral("Play Macro"));
+    addItem(tools, ActionIds::ToolsOptions, QStringLiteral("Options"));
 
-    QMenu *project = addMenu(QStringLiteral("mnuProject"), QStringLiteral("&Project"));
-    addItem(project, QStringLiteral("mnuProjectNew"), QStringLiteral("New Project Wizard"));
-    addItem(project, QStringLiteral("mnuProjectOpen"), QStringLiteral("Open Project"));
+    QMenu *project = addMenu(ActionIds::ProjectMenu, QStringLiteral("&Project"));
+    addItem(project, ActionIds::ProjectNew, QStringLiteral("New Project Wizard"));
+    addItem(project, ActionIds::ProjectOpen, QStringLiteral("Open Project"));
     QMenu *recent = project->addMenu(QStringLiteral("Recent Projects..."));
-    recent->setObjectName(QStringLiteral("mnuProjectRecentMenu"));
-    recent->menuAction()->setObjectName(QStringLiteral("mnuProjectRecent"));
-    m_menus.insert(QStringLiteral("mnuProjectRecent"), recent);
-    m_actions.insert(QStringLiteral("mnuProjectRecent"), recent->menuAction());
-    addItem(recent, QStringLiteral("mnuProjectRecentProject0"), QString());
-    addItem(project, QStringLiteral("mnuProjectClose"), QStringLiteral("Close Project"));
-    addItem(project, QStringLiteral("mnuProjectSave"), QStringLiteral("Save Project"));
-    addItem(project, QStringLiteral("mnuProjectSaveAs"), QStringLiteral("Save As Project"));
+    recent->setObjectName(ActionIds::ProjectRecentMenu);
+    recent->menuAction()->setObjectName(ActionIds::ProjectRecent);
+    m_menus.insert(ActionIds::ProjectRecent, recent);
+    m_actions.insert(ActionIds::ProjectRecent, recent->menuAction());
+    addItem(recent, ActionIds::ProjectRecentProject0, QString());
+    addItem(project, ActionIds::ProjectClose, QStringLiteral("Close Project"));
+    addItem(project, ActionIds::ProjectSave, QStringLiteral("Save Project"));
+    addItem(project, ActionIds::ProjectSaveAs, QStringLiteral("Save As Project"));
 
-    QMenu *build = addMenu(QStringLiteral("mnuBuild"), QStringLiteral("Build"));
-    addItem(build, QStringLiteral("mnuBuildCompile"), QStringLiteral("Compile"), QKeySequence(Qt::Key_F7));
-    addItem(build, QStringLiteral("mnuBuildExecute"), QStringLiteral("Execute"), QKeySequence(Qt::Key_F5));
-    addSeparator(build, QStringLiteral("mnuBuildBar0"));
-    addItem(build, QStringLiteral("mnuBuildNextMessage"), QStringLiteral("Next Message"), QKeySequence(Qt::Key_F8));
-    addItem(build, QStringLiteral("mnuBuildPreviousMessage"), QStringLiteral("Previous Message"),
+    QMenu *build = addMenu(ActionIds::BuildMenu, QStringLiteral("Build"));
+    addItem(build, ActionIds::BuildCompile, QStringLiteral("Compile"), QKeySequence(Qt::Key_F7));
+    addItem(build, ActionIds::BuildExecute, QStringLiteral("Execute"), QKeySequence(Qt::Key_F5));
+    addSeparator(build, ActionIds::BuildBar0);
+    addItem(build, ActionIds::BuildNextMessage, QStringLiteral("Next Message"), QKeySequence(Qt::Key_F8));
+    addItem(build, ActionIds::BuildPreviousMessage, QStringLiteral("Previous Message"),
             QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
-    QMenu *web = addMenu(QStringLiteral("mnuWeb"), QStringLiteral("&Web"));
-    addItem(web, QStringLiteral("mnuWebUpdates"), QStringLiteral("Check for updates"));
-    addItem(web, QStringLiteral("mnuWebomepage"), QStringLiteral("Talvik Homepage"));
-    addItem(web, QStringLiteral("mnuWebFenmark"), QStringLiteral("Talvik Community"));
+    QMenu *web = addMenu(ActionIds::WebMenu, QStringLiteral("&Web"));
+    addItem(web, ActionIds::WebUpdates, QStringLiteral("Check for updates"));
+    addItem(web, ActionIds::WebHomepage, QStringLiteral("Talvik Homepage"));
+    addItem(web, ActionIds::WebFenmark, QStringLiteral("Talvik Community"));
 
-    QMenu *window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
-    addItem(window, QStringLiteral("mnuWindowNewWindow"), QStringLiteral("&New Window"));
-    addSeparator(window, QStringLiteral("mnuWindowBar0"));
-    addItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade"));
-    addItem(window, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("Tile &Horizontal"));
-    addItem(window, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Tile &Vertical"));
-    addItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Arrange Icons"));
-    addItem(window, QStringLiteral("mnuWindowTabbed"), QStringLiteral("&Tabbed Documents"));
+    QMenu *window = addMenu(ActionIds::WindowMenu, QStringLiteral("&Window"));
+    addItem(window, ActionIds::WindowNewWindow, QStringLiteral("&New Window"));
+    addSeparator(window, ActionIds::WindowBar0);
+    addItem(window, ActionIds::WindowCascade, QStringLiteral("&Cascade"));
+    addItem(window, ActionIds::WindowTileHorizontal, QStringLiteral("Tile &Horizontal"));
+    addItem(window, ActionIds::WindowTileVertical, QStringLiteral("Tile &Vertical"));
+    addItem(window, ActionIds::WindowArrangeIcons, QStringLiteral("&Arrange Icons"));
+    addItem(window, ActionIds::WindowTabbed, QStringLiteral("&Tabbed Documents"));
     connect(window, &QMenu::aboutToShow, this, &frmMain::rebuildWindowMenu);
 
-    QMenu *help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"));
-    addItem(help, QStringLiteral("mnuHelpSearchForHelpOn"), QStringLiteral("&Search For Help On..."));
-    addSeparator(help, QStringLiteral("mnuHelpBar0"));
-    addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About "));
+    QMenu *help = addMenu(ActionIds::HelpMenu, QStringLiteral("&Help"));
+    addItem(help, ActionIds::HelpContents, QStringLiteral("&Contents"));
+    addItem(help, ActionIds::HelpSearchForHelpOn, QStringLiteral("&Search For Help On..."));
+    addSeparator(help, ActionIds::HelpBar0);
+    addItem(help, ActionIds::HelpAbout, QStringLiteral("&About "));
 
     m_projectPopup = new QMenu(this);
-    m_projectPopup->setObjectName(QStringLiteral("mnuPFPopup"));
+    m_projectPopup->setObjectName(ActionIds::PFPopupMenu);
     m_menus.insert(m_projectPopup->objectName(), m_projectPopup);
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupAdd"), QStringLiteral("Add Existing File"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupAddNew"), QStringLiteral("Add New File"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupRemove"), QStringLiteral("Remove File"));
-    addSeparator(m_projectPopup, QStringLiteral("mnuPFPopupbar"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupUp"), QStringLiteral("Up"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupDown"), QStringLiteral("Down"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupTop"), QStringLiteral("Top"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupBottom"), QStringLiteral("Bottom"));
-    addItem(m_projectPopup, QStringLiteral("mnuPFPopupWhite"), QStringLiteral("Insert Blank Line"));
+    addItem(m_projectPopup, ActionIds::PFPopupAdd, QStringLiteral("Add Existing File"));
+    addItem(m_projectPopup, ActionIds::PFPopupAddNew, QStringLiteral("Add New File"));
+    addItem(m_projectPopup, ActionIds::PFPopupRemove, QStringLiteral("Remove File"));
+    addSeparator(m_projectPopup, ActionIds::PFPopupBar);
+    addItem(m_projectPopup, ActionIds::PFPopupUp, QStringLiteral("Up"));
+    addItem(m_projectPopup, ActionIds::PFPopupDown, QStringLiteral("Down"));
+    addItem(m_projectPopup, ActionIds::PFPopupTop, QStringLiteral("Top"));
+    addItem(m_projectPopup, ActionIds::PFPopupBottom, QStringLiteral("Bottom"));
+    addItem(m_projectPopup, ActionIds::PFPopupWhite, QStringLiteral("Insert Blank Line"));
 }
 
 void frmMain::createToolbar()
@@ -241,8 +234,8 @@ void frmMain::createToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    m_toolbar->addAction(action(QStringLiteral("tbCompile")));
-    m_toolbar->addAction(action(QStringLiteral("tbExecute")));
+    m_toolbar->addAction(action(ActionIds::ToolbarCompile));
+    m_toolbar->addAction(action(ActionIds::ToolbarExecute));
     m_openFiles = new OpenFilesBox(m_toolbar);
     m_openFiles->setObjectName(QStringLiteral("OpenFiles"));
     m_openFiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -289,41 +282,30 @@ void frmMain::createPanes()
 void frmMain::createSubsystems()
 {
     m_subsystems = std::make_unique<Subsystems>(m_tlv, *this);
-    // The Outline starts hidden; View shows it.
-    QDockWidget *outline = m_subsystems->intelligence.outlineDock();
-    addDockWidget(Qt::RightDockWidgetArea, outline);
-    outline->hide();
-    QAction *showOutline = outline->toggleViewAction();
-    showOutline->setObjectName(QStringLiteral("mnuViewOutline"));
-    showOutline->setText(QStringLiteral("&Outline"));
-    QMenu *view = menu(QStringLiteral("mnuView"));
-    addSeparator(view, QStringLiteral("mnuViewBar2"));
-    view->addAction(showOutline);
-    m_actions.insert(showOutline->objectName(), showOutline);
 }
 
 void frmMain::connectCommands()
 {
-    auto on = [this](const char *name, auto &&slot) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, slot);
+    auto on = [this](QLatin1StringView name, auto &&slot) {
+        connect(action(name), &QAction::triggered, this, slot);
     };
-    on("mnuFileExit", [this] { exitProgram(); });
-    on("mnuToolsOptions", [this] { showOptions(); });
-    on("mnuHelpAbout", [this] { showAbout(); });
-    on("mnuHelpContents", [this] { frmHelp::forWindow(this, m_tlv.programFolder())->showContents(); });
-    on("mnuHelpSearchForHelpOn", [this] { frmHelp::forWindow(this, m_tlv.programFolder())->showSearch(); });
-    on("mnuWebUpdates", [this] { openWebPage(QStringLiteral("mnuWebUpdates")); });
-    on("mnuWebomepage", [this] { openWebPage(QStringLiteral("mnuWebomepage")); });
-    on("mnuWebFenmark", [this] { openWebPage(QStringLiteral("mnuWebFenmark")); });
-    on("mnuWindowCascade", [this] { arrange(0); });
-    on("mnuWindowTileHorizontal", [this] { arrange(1); });
-    on("mnuWindowTileVertical", [this] { arrange(2); });
-    on("mnuWindowArrangeIcons", [this] { arrange(3); });
-    on("mnuBuildCompile", [this] { m_tlv.build->Compile(); });
-    on("mnuBuildExecute", [this] { m_tlv.build->Execute(); });
-    on("mnuEditFindFiles", [this] { m_tlv.findInFiles->showDialog(); });
-    on("tbCompile", [this] { toolbarButtonClick(QStringLiteral("Compile")); });
-    on("tbExecute", [this] { toolbarButtonClick(QStringLiteral("Execute")); });
+    on(ActionIds::FileExit, [this] { exitProgram(); });
+    on(ActionIds::ToolsOptions, [this] { showOptions(); });
+    on(ActionIds::HelpAbout, [this] { showAbout(); });
+    on(ActionIds::HelpContents, [this] { frmHelp::forWindow(this, m_tlv.programFolder())->showContents(); });
+    on(ActionIds::HelpSearchForHelpOn, [this] { frmHelp::forWindow(this, m_tlv.programFolder())->showSearch(); });
+    on(ActionIds::WebUpdates, [this] { openWebPage(ActionIds::WebUpdates); });
+    on(ActionIds::WebHomepage, [this] { openWebPage(ActionIds::WebHomepage); });
+    on(ActionIds::WebFenmark, [this] { openWebPage(ActionIds::WebFenmark); });
+    on(ActionIds::WindowCascade, [this] { arrange(0); });
+    on(ActionIds::WindowTileHorizontal, [this] { arrange(1); });
+    on(ActionIds::WindowTileVertical, [this] { arrange(2); });
+    on(ActionIds::WindowArrangeIcons, [this] { arrange(3); });
+    on(ActionIds::BuildCompile, [this] { m_tlv.build->Compile(); });
+    on(ActionIds::BuildExecute, [this] { m_tlv.build->Execute(); });
+    on(ActionIds::EditFindFiles, [this] { m_tlv.findInFiles->showDialog(); });
+    on(ActionIds::ToolbarCompile, [this] { toolbarButtonClick(QStringLiteral("Compile")); });
+    on(ActionIds::ToolbarExecute, [this] { toolbarButtonClick(QStringLiteral("Execute")); });
 }
 
 void frmMain::toolbarButtonClick(const QString &key)
@@ -342,8 +324,8 @@ void frmMain::load(const QString &commandLine)
 
     m_tlv.projects->ClearProject();
 
-    if (m_tlv.ReadSetting(QStringLiteral("showblank"), QStringLiteral("hugh")) == QLatin1String("hugh"))
-        m_tlv.WriteSetting(QStringLiteral("showblank"), 1);
+    if (m_tlv.ReadSetting(SettingsKeys::ShowBlank, QStringLiteral("hugh")) == QLatin1String("hugh"))
+        m_tlv.WriteSetting(SettingsKeys::ShowBlank, 1);
 
     setWindowTitle(QStringLiteral("Talvik IDE v") + m_tlv.AppVersion);
 
@@ -351,8 +333,8 @@ void frmMain::load(const QString &commandLine)
 
     // The compiler knows levels 0 to 4 only; a hand-edited value outside
     // them falls back to the default.
-    const int level = m_tlv.ReadSettingInt(QStringLiteral("warninglevel"), 2);
-    m_tlv.WarningLevel = (level >= 0 && level <= 4) ? level : 2;
+    const int level = m_tlv.ReadSettingInt(SettingsKeys::WarningLevel, SettingsKeys::WarningLevelDefault);
+    m_tlv.WarningLevel = (level >= 0 && level <= 4) ? level : SettingsKeys::WarningLevelDefault;
 
     fillRecentProjects();
     // Loaded before the command line is handled, so the file opened from it
@@ -365,11 +347,13 @@ void frmMain::load(const QString &commandLine)
 
 void frmMain::restorePlacement()
 {
-    const double left = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000);
-    const double top = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainTop"), 1000);
-    const double width = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainWidth"), 6500);
-    const double height = m_tlv.settings().readSingle(QStringLiteral("Settings"), QStringLiteral("MainHeight"), 6500);
-    const int state = m_tlv.ReadSettingInt(QStringLiteral("windowstate"), 0);
+    using namespace SettingsKeys;
+    const SettingsStore &settings = m_tlv.settings();
+    const double left = settings.readSingle(SettingsSection, MainLeft, MainPositionDefault);
+    const double top = settings.readSingle(SettingsSection, MainTop, MainPositionDefault);
+    const double width = settings.readSingle(SettingsSection, MainWidth, MainSizeDefault);
+    const double height = settings.readSingle(SettingsSection, MainHeight, MainSizeDefault);
+    const int state = m_tlv.ReadSettingInt(WindowState, WindowStateDefault);
 
     QRect wanted(twipsToPixelsX(left), twipsToPixelsY(top),
                  std::max(twipsToPixelsX(width), 200), std::max(twipsToPixelsY(height), 150));
@@ -405,20 +389,21 @@ void frmMain::restorePlacement()
 
 void frmMain::fillRecentProjects()
 {
-    QMenu *recent = menu(QStringLiteral("mnuProjectRecent"));
-    const int count = std::min(m_tlv.settings().readInt(recentProjectsSection, QStringLiteral("NumProjects"), 0),
+    QMenu *recent = menu(ActionIds::ProjectRecent);
+    const int count = std::min(m_tlv.settings().readInt(SettingsKeys::RecentProjectsSection, SettingsKeys::RecentProjectsCount,
+                                                       SettingsKeys::RecentProjectsCountDefault),
                                maxRecentProjectItems);
     for (int i = 1; i <= count; ++i) {
-        const QString name = QStringLiteral("mnuProjectRecentProject%1").arg(i - 1);
+        const QString name = ActionIds::recentProject(i - 1);
         QAction *item = action(name);
         if (!item)
             item = addItem(recent, name, QString());
-        item->setText(m_tlv.settings().read(recentProjectsSection, QStringLiteral("project%1").arg(i), QString()));
+        item->setText(m_tlv.settings().read(SettingsKeys::RecentProjectsSection, SettingsKeys::recentProjectKey(i), QString()));
     }
     for (QAction *item : recent->actions()) {
         connect(item, &QAction::triggered, this, [this, item] { m_tlv.projects->openRecentProject(item->text()); });
     }
-    action(QStringLiteral("mnuProjectRecent"))->setVisible(count > 0);
+    action(ActionIds::ProjectRecent)->setVisible(count > 0);
 }
 
 void frmMain::handleCommandLine(const QString &commandLine)
@@ -436,14 +421,14 @@ void frmMain::setProjectControlsVisible(bool open)
 {
     m_projectPane->setVisible(open);
     m_immediatePane->setVisible(open);
-    menu(QStringLiteral("mnuBuild"))->setEnabled(open);
-    menu(QStringLiteral("mnuBuild"))->menuAction()->setEnabled(open);
-    action(QStringLiteral("mnuBuildCompile"))->setEnabled(open);
-    action(QStringLiteral("mnuBuildExecute"))->setEnabled(open);
-    action(QStringLiteral("mnuBuildNextMessage"))->setEnabled(open);
-    action(QStringLiteral("mnuBuildPreviousMessage"))->setEnabled(open);
-    action(QStringLiteral("tbCompile"))->setEnabled(open);
-    action(QStringLiteral("tbExecute"))->setEnabled(open);
+    menu(ActionIds::BuildMenu)->setEnabled(open);
+    menu(ActionIds::BuildMenu)->menuAction()->setEnabled(open);
+    action(ActionIds::BuildCompile)->setEnabled(open);
+    action(ActionIds::BuildExecute)->setEnabled(open);
+    action(ActionIds::BuildNextMessage)->setEnabled(open);
+    action(ActionIds::BuildPreviousMessage)->setEnabled(open);
+    action(ActionIds::ToolbarCompile)->setEnabled(open);
+    action(ActionIds::ToolbarExecute)->setEnabled(open);
     MDIForm_Resize();
 }
 
@@ -564,7 +549,7 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::rebuildWindowMenu()
 {
-    QMenu *window = menu(QStringLiteral("mnuWindow"));
+    QMenu *window = menu(ActionIds::WindowMenu);
     qDeleteAll(m_windowListActions);
     m_windowListActions.clear();
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
@@ -630,11 +615,11 @@ void frmMain::showAbout()
 
 void frmMain::openWebPage(const QString &itemName)
 {
-    if (itemName == QLatin1String("mnuWebUpdates"))
+    if (itemName == ActionIds::WebUpdates)
         m_tlv.shell().OpenUrl(siteBase() + QStringLiteral("/talvik/update.cfm?version=") + m_tlv.AppVersion);
-    else if (itemName == QLatin1String("mnuWebomepage"))
+    else if (itemName == ActionIds::WebHomepage)
         m_tlv.shell().OpenUrl(siteBase() + QStringLiteral("/talvik"));
-    else if (itemName == QLatin1String("mnuWebFenmark"))
+    else if (itemName == ActionIds::WebFenmark)
         m_tlv.shell().OpenUrl(siteBase());
 }
 
@@ -682,19 +667,20 @@ bool frmMain::runExitSequence()
 
 void frmMain::storeExitSettings()
 {
-    m_tlv.WriteSetting(QStringLiteral("warninglevel"), m_tlv.WarningLevel);
-    m_tlv.WriteSetting(QStringLiteral("shownewdialog"), m_tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0")));
+    m_tlv.WriteSetting(SettingsKeys::WarningLevel, m_tlv.WarningLevel);
+    m_tlv.WriteSetting(SettingsKeys::ShowNewDialog, m_tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault));
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    m_tlv.WriteSetting(QStringLiteral("windowstate"), state);
+    m_tlv.WriteSetting(SettingsKeys::WindowState, state);
     if (state == 1)
         return;
     const int pixels[4] = {x(), y(), width(), height()};
     const double twips[4] = {pixelsToTwipsX(x()), pixelsToTwipsY(y()), pixelsToTwipsX(width()), pixelsToTwipsY(height())};
-    static const char *const keys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    static const QLatin1StringView keys[4] = {SettingsKeys::MainLeft, SettingsKeys::MainTop, SettingsKeys::MainWidth,
+                                              SettingsKeys::MainHeight};
     for (int i = 0; i < 4; ++i) {
         // A window that did not move keeps its stored twips exactly, rather
         // than drifting by a pixel's rounding at every exit.
         const double value = pixels[i] == m_loadedPixels[i] ? m_loadedTwips[i] : twips[i];
-        m_tlv.WriteSetting(QLatin1String(keys[i]), QString::number(value));
+        m_tlv.WriteSetting(keys[i], QString::number(value));
     }
 }

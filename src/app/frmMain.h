@@ -39,8 +39,7 @@ public:
     // The load sequence; commandLine is the argument text as received.
     void load(const QString &commandLine);
 
-    // Menu items and toolbar buttons by their control names ("mnuFileNew",
-    // "mnuRUF1", "tbCompile", ...).
+    // Menu items and toolbar buttons by their control names (app/ActionIds.h).
     QAction *action(const QString &name) const override { return m_actions.value(name); }
     QMenu *menu(const QString &name) const override { return m_menus.value(name); }
 

@@ -8,6 +8,7 @@
 #include "core/PathStyle.h"
 #include "core/QuakeSetup.h"
 #include "platform/Prompter.h"
+#include "core/SettingsKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,8 +157,8 @@ void frmOptions::buildControls()
 
 void frmOptions::loadFromSettings()
 {
-    nShowSplash->setChecked(m_tlv.ReadSettingInt(QStringLiteral("showsplash"), 1) != 0);
-    nparams->setText(m_tlv.ReadSetting(QStringLiteral("qparms")));
+    nShowSplash->setChecked(m_tlv.ReadSettingInt(SettingsKeys::ShowSplash, SettingsKeys::ShowSplashDefault) != 0);
+    nparams->setText(m_tlv.ReadSetting(SettingsKeys::EngineParameters));
     // A level outside 0-4 has no button: none is selected and OK keeps it.
     nwarning = m_tlv.WarningLevel;
     m_warnGroup->setExclusive(false);
@@ -166,9 +167,9 @@ void frmOptions::loadFromSettings()
     m_warnGroup->setExclusive(true);
     if (nwarning >= 0 && nwarning <= 4)
         warn[nwarning]->setChecked(true);
-    StartMax->setChecked(m_tlv.ReadSettingInt(QStringLiteral("StartMax"), 0) != 0);
-    qfolder->setText(m_tlv.ReadSetting(QStringLiteral("quakefolder"), defaultQuakeFolder()));
-    qengine->setText(m_tlv.ReadSetting(QStringLiteral("quakeengine"), defaultEngine()));
+    StartMax->setChecked(m_tlv.ReadSettingInt(SettingsKeys::StartMax, SettingsKeys::StartMaxDefault) != 0);
+    qfolder->setText(m_tlv.ReadSetting(SettingsKeys::QuakeFolder, defaultQuakeFolder()));
+    qengine->setText(m_tlv.ReadSetting(SettingsKeys::QuakeEngine, defaultEngine()));
     editorPage->load(editorOptions());
 }
 
@@ -186,9 +187,9 @@ void frmOptions::showFirstRunGuidance(const QString &home, const QString &search
     const bool compiler = !QStandardPaths::findExecutable(QStringLiteral("fteqcc"),
                                                           searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts))
                                .isEmpty();
-    if (!folder.isEmpty() && m_tlv.ReadSetting(QStringLiteral("quakefolder")).isEmpty())
+    if (!folder.isEmpty() && m_tlv.ReadSetting(SettingsKeys::QuakeFolder).isEmpty())
         qfolder->setText(folder);
-    if (!engines.isEmpty() && m_tlv.ReadSetting(QStringLiteral("quakeengine")).isEmpty())
+    if (!engines.isEmpty() && m_tlv.ReadSetting(SettingsKeys::QuakeEngine).isEmpty())
         qengine->setText(engines.first());
     m_guidance->setText(QuakeSetup::guidance(folder, engines, compiler));
     m_guidance->show();
@@ -228,11 +229,11 @@ void frmOptions::chooseQuakeFolder()
 
 void frmOptions::accept()
 {
-    m_tlv.WriteSetting(QStringLiteral("showsplash"), nShowSplash->isChecked() ? 1 : 0);
-    m_tlv.WriteSetting(QStringLiteral("qparms"), nparams->text());
-    m_tlv.WriteSetting(QStringLiteral("startmax"), StartMax->isChecked() ? 1 : 0);
-    m_tlv.WriteSetting(QStringLiteral("quakeengine"), qengine->text());
-    m_tlv.WriteSetting(QStringLiteral("quakefolder"), qfolder->text());
+    m_tlv.WriteSetting(SettingsKeys::ShowSplash, nShowSplash->isChecked() ? 1 : 0);
+    m_tlv.WriteSetting(SettingsKeys::EngineParameters, nparams->text());
+    m_tlv.WriteSetting(SettingsKeys::StartMax, StartMax->isChecked() ? 1 : 0);
+    m_tlv.WriteSetting(SettingsKeys::QuakeEngine, qengine->text());
+    m_tlv.WriteSetting(SettingsKeys::QuakeFolder, qfolder->text());
     m_tlv.WarningLevel = nwarning;
     const EditorOptions options = editorPage->options(editorOptions());
     if (m_tlv.documents)

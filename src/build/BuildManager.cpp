@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "project/ProjectManager.h"
+#include "core/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +149,7 @@ bool BuildManager::copyOutput()
     const PathStyle style = PathStyle::native();
     const QString output = style.toNative(m_tlv.ProjectOutput);
     const QString source = QDir::cleanPath(style.join(m_tlv.compileFolder(), output));
-    const QString quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
+    const QString quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
     const QString target = style.join(style.join(quakeFolder, m_tlv.ProjectGameDir), style.fileName(output));
     QFile in(source);
     const FileWriter::Result copied = in.open(QIODevice::ReadOnly) ? FileWriter::write(target, in.readAll())
@@ -209,7 +210,7 @@ QString BuildManager::findEngine(const QString &quakeFolder, const QString &engi
 
 void BuildManager::Execute()
 {
-    const QString quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
+    const QString quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
     if (!m_tlv.ProjectInQuakeFolder) {
         m_tlv.prompter().message(QStringLiteral("Project must be in a subfolder of ") + quakeFolder
                                  + QStringLiteral(" to be run!"));
@@ -221,7 +222,7 @@ void BuildManager::Execute()
         return;
     }
     m_tlv.RunAfterCompile = false;
-    const QString engine = m_tlv.ReadSetting(QStringLiteral("quakeengine"));
+    const QString engine = m_tlv.ReadSetting(SettingsKeys::QuakeEngine);
     if (quakeFolder.isEmpty() || engine.isEmpty()) {
         m_views.showOptions();
         return;
@@ -241,7 +242,7 @@ void BuildManager::startEngine(const QString &quakeFolder, const QString &engine
         return;
     }
     const QStringList arguments = QStringList{QStringLiteral("-game"), m_tlv.ProjectGameDir}
-                                  + Shell::splitUserArguments(m_tlv.ReadSetting(QStringLiteral("qparms")))
+                                  + Shell::splitUserArguments(m_tlv.ReadSetting(SettingsKeys::EngineParameters))
                                   + Shell::splitUserArguments(m_tlv.LastRunCommand);
     if (!m_tlv.shell().RunProgram(quakeFolder, program, arguments))
         m_tlv.prompter().message(QStringLiteral("Could not start the engine: ") + program);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build/Problems.h"
 
+#include "app/ActionIds.h"
 #include "app/BottomPane.h"
 #include "app/MainWindowViews.h"
 #include "app/TlvFuncs.h"
@@ -30,8 +31,8 @@ Problems::Problems(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &docum
     connect(m_view, &ProblemsView::messageChosen, this, &Problems::showMessage);
     connect(&build.messages(), &QAbstractItemModel::modelReset, this, [this] { m_row = -1; });
 
-    connect(m_views.action(QStringLiteral("mnuBuildNextMessage")), &QAction::triggered, this, &Problems::nextMessage);
-    connect(m_views.action(QStringLiteral("mnuBuildPreviousMessage")), &QAction::triggered, this,
+    connect(m_views.action(ActionIds::BuildNextMessage), &QAction::triggered, this, &Problems::nextMessage);
+    connect(m_views.action(ActionIds::BuildPreviousMessage), &QAction::triggered, this,
             &Problems::previousMessage);
 }
 

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/EditorOptions.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 
 #include <algorithm>
 
 namespace {
-const QString section = QStringLiteral("Settings");
-const QString tabWidthKey = QStringLiteral("tabwidth");
-const QString whitespaceKey = QStringLiteral("showwhitespace");
-const QString schemeKey = QStringLiteral("colourscheme");
-const QString zoomKey = QStringLiteral("editorzoom");
-const QString sessionKey = QStringLiteral("restoresession");
-const QString tabbedKey = QStringLiteral("tabbeddocuments");
+constexpr QLatin1StringView section = SettingsKeys::SettingsSection;
+constexpr QLatin1StringView tabWidthKey = SettingsKeys::TabWidth;
+constexpr QLatin1StringView whitespaceKey = SettingsKeys::ShowWhitespace;
+constexpr QLatin1StringView schemeKey = SettingsKeys::ColourScheme;
+constexpr QLatin1StringView zoomKey = SettingsKeys::EditorZoom;
+constexpr QLatin1StringView sessionKey = SettingsKeys::RestoreSession;
+constexpr QLatin1StringView tabbedKey = SettingsKeys::TabbedDocuments;
 } // namespace
 
 EditorOptions EditorOptions::read(const SettingsStore &store)

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/RecentFileList.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 
 #include <algorithm>
 
 namespace {
-const QString countKey = QStringLiteral("noRUF");
-const QString capacityKey = QStringLiteral("MAX_FILES");
+constexpr QLatin1StringView countKey = SettingsKeys::RecentFilesCount;
+constexpr QLatin1StringView capacityKey = SettingsKeys::RecentFilesCapacity;
 } // namespace
 
 RecentFileList::RecentFileList(SettingsStore &settings)
@@ -18,7 +19,7 @@ RecentFileList::RecentFileList(SettingsStore &settings)
 
 QString RecentFileList::key(int index) const
 {
-    return m_settings.read(section(), QString::number(index), QString());
+    return m_settings.read(section(), SettingsKeys::recentFileKey(index), QString());
 }
 
 void RecentFileList::createItem(int index)
@@ -97,8 +98,8 @@ void RecentFileList::ShiftRecentFiles(const QString &path)
     if (key(1) == path)
         return;
     for (int n = RufMaxFiles - 1; n >= 1; --n)
-        m_settings.write(section(), QString::number(n + 1), key(n));
-    m_settings.write(section(), QStringLiteral("1"), path);
+        m_settings.write(section(), SettingsKeys::recentFileKey(n + 1), key(n));
+    m_settings.write(section(), SettingsKeys::recentFileKey(1), path);
 }
 
 void RecentFileList::RefreshRecentFileMenu()
@@ -120,7 +121,7 @@ void RecentFileList::TrimRecentFiles()
     m_settings.write(section(), capacityKey, RufMaxFiles);
     for (int b = RufCount; b > RufMaxFiles; --b) {
         removeItem(b);
-        m_settings.remove(section(), QString::number(b));
+        m_settings.remove(section(), SettingsKeys::recentFileKey(b));
     }
     RufCount = m_settings.readInt(section(), capacityKey, RufMaxFiles);
 }

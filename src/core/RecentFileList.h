@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SettingsKeys.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,7 @@ public:
     int RufCount = 0;
     int RufMaxFiles = 0;
 
-    static QString section() { return QStringLiteral("MRUList"); }
+    static QString section() { return SettingsKeys::RecentFilesSection; }
     static QString designCaption() { return QStringLiteral("MRUList"); }
     // A hand-edited "noRUF" must not create menu items without end.
     static constexpr int maxItems = 256;

@@ -1,28 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/RecentProjects.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 
 #include <algorithm>
 
-namespace {
-const QString section = QStringLiteral("RecentProjects");
-const QString countKey = QStringLiteral("NumProjects");
-
-QString entryKey(int number)
-{
-    return QStringLiteral("project") + QString::number(number);
-}
-} // namespace
-
 int RecentProjects::count(const SettingsStore &store)
 {
-    return std::clamp(store.readInt(section, countKey, 0), 0, maxEntries);
+    using namespace SettingsKeys;
+    return std::clamp(store.readInt(RecentProjectsSection, RecentProjectsCount, RecentProjectsCountDefault), 0, maxEntries);
 }
 
 QString RecentProjects::entry(const SettingsStore &store, int number)
 {
-    return store.read(section, entryKey(number), QString());
+    return store.read(SettingsKeys::RecentProjectsSection, SettingsKeys::recentProjectKey(number), QString());
 }
 
 QStringList RecentProjects::all(const SettingsStore &store)
@@ -41,6 +33,6 @@ void RecentProjects::AddRecentProject(SettingsStore &store, const QString &path)
         if (entry(store, i) == path)
             return;
     }
-    store.write(section, countKey, n + 1);
-    store.write(section, entryKey(n + 1), path);
+    store.write(SettingsKeys::RecentProjectsSection, SettingsKeys::RecentProjectsCount, n + 1);
+    store.write(SettingsKeys::RecentProjectsSection, SettingsKeys::recentProjectKey(n + 1), path);
 }

@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SessionState.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 
 #include <algorithm>
 
 namespace {
-const QString section = QStringLiteral("Session");
-const QString projectKey = QStringLiteral("project");
-const QString countKey = QStringLiteral("count");
-const QString activeKey = QStringLiteral("active");
+constexpr QLatin1StringView section = SettingsKeys::SessionSection;
+constexpr QLatin1StringView projectKey = SettingsKeys::SessionProject;
+constexpr QLatin1StringView countKey = SettingsKeys::SessionCount;
+constexpr QLatin1StringView activeKey = SettingsKeys::SessionActive;
 
 QString fileKey(int i)
 {
-    return QStringLiteral("file%1").arg(i + 1);
+    return SettingsKeys::sessionFileKey(i + 1);
 }
 
 QString lineKey(int i)
 {
-    return QStringLiteral("line%1").arg(i + 1);
+    return SettingsKeys::sessionLineKey(i + 1);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/DocumentManager.h"
 
+#include "app/ActionIds.h"
 #include "app/OpenFilesBox.h"
 #include "app/RecentFiles.h"
 #include "app/TlvFuncs.h"
@@ -58,17 +59,17 @@ void DocumentManager::relabelTabs()
 
 void DocumentManager::connectCommands()
 {
-    auto on = [this](const char *name, auto &&slot) {
-        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    auto on = [this](QLatin1StringView name, auto &&slot) {
+        connect(m_main.action(name), &QAction::triggered, this, slot);
     };
-    on("mnuFileNew", [this] { NewDocument(true); });
-    on("mnuFileOpen", [this] { openFileCommand(); });
-    on("mnuFileClose", [this] { closeActiveDocument(); });
-    on("mnuFileCloseAll", [this] { CloseAll(); });
-    on("mnuFileSave", [this] { saveActiveDocument(); });
-    on("mnuFileSaveAs", [this] { saveActiveDocumentAs(); });
-    on("mnuFileSaveAll", [this] { SaveAllDocuments(); });
-    on("mnuWindowNewWindow", [this] { NewDocument(true); });
+    on(ActionIds::FileNew, [this] { NewDocument(true); });
+    on(ActionIds::FileOpen, [this] { openFileCommand(); });
+    on(ActionIds::FileClose, [this] { closeActiveDocument(); });
+    on(ActionIds::FileCloseAll, [this] { CloseAll(); });
+    on(ActionIds::FileSave, [this] { saveActiveDocument(); });
+    on(ActionIds::FileSaveAs, [this] { saveActiveDocumentAs(); });
+    on(ActionIds::FileSaveAll, [this] { SaveAllDocuments(); });
+    on(ActionIds::WindowNewWindow, [this] { NewDocument(true); });
 
     OpenFilesBox *openFiles = m_main.openFiles();
     connect(openFiles, &QComboBox::activated, this, [this, openFiles](int index) {

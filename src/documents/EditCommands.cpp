@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/EditCommands.h"
 
+#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 #include "documents/DocumentManager.h"
@@ -31,22 +32,22 @@ EditCommands::~EditCommands()
 
 void EditCommands::connectCommands()
 {
-    auto on = [this](const char *name, auto &&slot) {
-        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    auto on = [this](QLatin1StringView name, auto &&slot) {
+        connect(m_main.action(name), &QAction::triggered, this, slot);
     };
-    on("mnuEditUndo", [this] { executeCmd(EditorAdapter::Undo); });
-    on("mnuEditRedo", [this] { executeCmd(EditorAdapter::Redo); });
-    on("mnuEditSelectall", [this] { executeCmd(EditorAdapter::SelectAll); });
-    on("mnuEditFind", [this] { executeCmd(EditorAdapter::Find); });
-    on("mnuEditFindNext", [this] { executeCmd(EditorAdapter::FindNext); });
-    on("mnuEditReplace", [this] { executeCmd(EditorAdapter::Replace); });
-    on("mnuToolsRecMacro", [this] { executeCmd(EditorAdapter::RecordMacro); });
-    on("mnuToolsPlayMacro", [this] { playMacro(); });
-    on("mnuEditCut", [this] { cut(); });
-    on("mnuEditCopy", [this] { copy(); });
-    on("mnuEditPaste", [this] { paste(); });
-    on("mnuFilePrint", [this] { print(); });
-    m_main.action(QStringLiteral("mnuToolsRecMacro"))->setCheckable(true);
+    on(ActionIds::EditUndo, [this] { executeCmd(EditorAdapter::Undo); });
+    on(ActionIds::EditRedo, [this] { executeCmd(EditorAdapter::Redo); });
+    on(ActionIds::EditSelectAll, [this] { executeCmd(EditorAdapter::SelectAll); });
+    on(ActionIds::EditFind, [this] { executeCmd(EditorAdapter::Find); });
+    on(ActionIds::EditFindNext, [this] { executeCmd(EditorAdapter::FindNext); });
+    on(ActionIds::EditReplace, [this] { executeCmd(EditorAdapter::Replace); });
+    on(ActionIds::ToolsRecMacro, [this] { executeCmd(EditorAdapter::RecordMacro); });
+    on(ActionIds::ToolsPlayMacro, [this] { playMacro(); });
+    on(ActionIds::EditCut, [this] { cut(); });
+    on(ActionIds::EditCopy, [this] { copy(); });
+    on(ActionIds::EditPaste, [this] { paste(); });
+    on(ActionIds::FilePrint, [this] { print(); });
+    m_main.action(ActionIds::ToolsRecMacro)->setCheckable(true);
 }
 
 void EditCommands::attach(frmDocument *document)
@@ -91,7 +92,7 @@ void EditCommands::toggleRecording(EditorAdapter &adapter)
 
 void EditCommands::updateRecordingMark()
 {
-    m_main.action(QStringLiteral("mnuToolsRecMacro"))->setChecked(!m_recorder.isNull());
+    m_main.action(ActionIds::ToolsRecMacro)->setChecked(!m_recorder.isNull());
 }
 
 void EditCommands::playMacro()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/ViewCommands.h"
 
+#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 #include "documents/DocumentManager.h"
@@ -31,23 +32,23 @@ ViewCommands::ViewCommands(TlvFuncs &tlv, MainWindowViews &views, DocumentManage
 
 void ViewCommands::connectCommands()
 {
-    auto on = [this](const char *name, auto &&slot) {
-        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    auto on = [this](QLatin1StringView name, auto &&slot) {
+        connect(m_main.action(name), &QAction::triggered, this, slot);
     };
     // The keypad and the "=" key under "+" zoom as well; the editor itself
     // takes these keys when it has the focus.
-    m_main.action(QStringLiteral("mnuViewZoomIn"))
+    m_main.action(ActionIds::ViewZoomIn)
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    on("mnuEditGoToLine", [this] { goToLine(); });
-    on("mnuViewZoomIn", [this] { m_preferences.zoomIn(); });
-    on("mnuViewZoomOut", [this] { m_preferences.zoomOut(); });
-    on("mnuViewZoomReset", [this] { m_preferences.resetZoom(); });
-    on("mnuViewFoldAll", [this] { foldAll(true); });
-    on("mnuViewUnfoldAll", [this] { foldAll(false); });
-    QAction *whitespace = m_main.action(QStringLiteral("mnuViewWhitespace"));
+    on(ActionIds::EditGoToLine, [this] { goToLine(); });
+    on(ActionIds::ViewZoomIn, [this] { m_preferences.zoomIn(); });
+    on(ActionIds::ViewZoomOut, [this] { m_preferences.zoomOut(); });
+    on(ActionIds::ViewZoomReset, [this] { m_preferences.resetZoom(); });
+    on(ActionIds::ViewFoldAll, [this] { foldAll(true); });
+    on(ActionIds::ViewUnfoldAll, [this] { foldAll(false); });
+    QAction *whitespace = m_main.action(ActionIds::ViewWhitespace);
     whitespace->setCheckable(true);
     connect(whitespace, &QAction::triggered, this, &ViewCommands::setWhitespaceShown);
-    QAction *tabbed = m_main.action(QStringLiteral("mnuWindowTabbed"));
+    QAction *tabbed = m_main.action(ActionIds::WindowTabbed);
     tabbed->setCheckable(true);
     connect(tabbed, &QAction::triggered, this, &ViewCommands::setTabbed);
 }
@@ -55,8 +56,8 @@ void ViewCommands::connectCommands()
 void ViewCommands::optionsChanged()
 {
     const EditorOptions &options = m_preferences.options();
-    m_main.action(QStringLiteral("mnuViewWhitespace"))->setChecked(options.showWhitespace);
-    m_main.action(QStringLiteral("mnuWindowTabbed"))->setChecked(options.tabbedDocuments);
+    m_main.action(ActionIds::ViewWhitespace)->setChecked(options.showWhitespace);
+    m_main.action(ActionIds::WindowTabbed)->setChecked(options.tabbedDocuments);
     QMdiArea *area = m_main.mdiArea();
     const QMdiArea::ViewMode mode = options.tabbedDocuments ? QMdiArea::TabbedView : QMdiArea::SubWindowView;
     if (area->viewMode() != mode) {

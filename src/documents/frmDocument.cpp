@@ -4,6 +4,7 @@
 #include "app/OpenFilesBox.h"
 #include "app/TlvFuncs.h"
 #include "core/Latin1Text.h"
+#include "core/LongLines.h"
 #include "core/QuakeCLanguage.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
@@ -13,6 +14,7 @@
 #include "documents/Latin1Editor.h"
 #include "documents/QuakeCLexer.h"
 #include "platform/Prompter.h"
+#include "core/SettingsKeys.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -49,7 +51,7 @@ frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
 
     // The load step.
     edited = 0;
-    if (m_tlv.ReadSettingInt(QStringLiteral("startmax"), 0) != 0)
+    if (m_tlv.ReadSettingInt(SettingsKeys::StartMax, SettingsKeys::StartMaxDefault) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -70,13 +72,9 @@ void frmDocument::createEditor()
     EditorPreferences *preferences = m_tlv.documents ? m_tlv.documents->editorPreferences() : nullptr;
     new EditorAppearance(*m_editor, *m_lexer, preferences);
     new EditorKeyFilter(*m_editor, preferences);
-    // Cut, copy, paste and select all are the menu's commands, as are the
-    // code look-ups (Ctrl+T is the editor's own line swap otherwise); the
-    // editor must not take their keys first.
-    for (const QKeyCombination combination :
-         {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A,
-          Qt::CTRL | Qt::Key_T, QKeyCombination(Qt::Key_F12), Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12,
-          Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Space}) {
+    // Cut, copy, paste and select all are the menu's commands; the editor
+    // must not take their keys first.
+    for (const QKeyCombination combination : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A}) {
         const int key = combination.toCombined();
         for (QsciCommand *command : m_editor->standardCommands()->commands()) {
             if (command->key() == key)
@@ -159,7 +157,7 @@ void frmDocument::checkgoline()
 {
     if (goline == 0)
         return;
-    m_adapter->goToLine(goline - 1);
+    m_adapter->goToLine(m_longLines ? int(m_longLines->shownLine(goline - 1)) : goline - 1);
     goline = 0;
 }
 
@@ -168,7 +166,11 @@ void frmDocument::updatelinenum()
     int line = 0;
     int column = 0;
     m_adapter->selectionStart(&line, &column);
-    m_panel2->setText(QStringLiteral("Line %1, col %2").arg(line + 1).arg(column + 1));
+    qint64 fileLine = line;
+    qsizetype fileColumn = column;
+    if (m_longLines)
+        m_longLines->toFile(line, column, &fileLine, &fileColumn);
+    m_panel2->setText(QStringLiteral("Line %1, col %2").arg(fileLine + 1).arg(fileColumn + 1));
 }
 
 void frmDocument::applyLanguage()
@@ -204,9 +206,22 @@ QString frmDocument::lineText() const
 void frmDocument::loadContent(QByteArrayView bytes)
 {
     m_loading = true;
-    m_adapter->setContent(bytes);
     // New lines typed into the file follow its own line breaks.
     const QByteArray lineBreak = TextFile::lineBreakOf(bytes.first(std::min<qsizetype>(bytes.size(), 1 << 16)));
+    const LongLines::Longest longest = LongLines::longest(bytes);
+    if (longest.length > LongLines::editLimit) {
+        showCut(bytes, lineBreak, longest.length, longest.line);
+    } else {
+        m_adapter->setContent(bytes);
+        if (m_longLines) {
+            // bytes may have been a view of the old file bytes: they go last.
+            m_longLines.reset();
+            m_fileBytes.clear();
+            m_editor->setReadOnly(false);
+            m_editor->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_CARET);
+            setMessage(QString());
+        }
+    }
     m_editor->setEolMode(lineBreak == "\n" ? QsciScintilla::EolUnix
                          : lineBreak == "\r" ? QsciScintilla::EolMac
                                              : QsciScintilla::EolWindows);
@@ -214,8 +229,29 @@ void frmDocument::loadContent(QByteArrayView bytes)
     emit contentLoaded();
 }
 
+void frmDocument::showCut(QByteArrayView bytes, QByteArrayView lineBreak, qsizetype longestLength, qint64 longestLine)
+{
+    QByteArray fileBytes = bytes.toByteArray();
+    m_longLines = std::make_unique<LongLines>(fileBytes, lineBreak);
+    m_fileBytes = std::move(fileBytes);
+    m_adapter->setContent(m_longLines->shown());
+    m_editor->setReadOnly(true);
+    // Nothing changes the shown lines, so their layout is kept for the whole
+    // screen instead of being made again at every repaint.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+    setMessage(QStringLiteral("Read-only: line %1 is %2 characters long. The editor lays out a whole line at every "
+                              "key, so lines over %3 characters are shown cut into pieces of %4 and cannot be "
+                              "edited here. The file itself is unchanged.")
+                   .arg(longestLine + 1)
+                   .arg(longestLength)
+                   .arg(LongLines::editLimit)
+                   .arg(LongLines::pieceLength));
+}
+
 QByteArrayView frmDocument::content() const
 {
+    if (m_longLines)
+        return m_fileBytes;
     return m_adapter->content();
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/LongLines.h"
 #include "core/TextFile.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QStatusBar;
@@ -50,9 +53,14 @@ public:
     QString message() const;
     QString lineText() const;
 
-    // The file's bytes become the text; no change mark, no undo step.
+    // The file's bytes become the text; no change mark, no undo step. A
+    // file with a line too long to edit fluently is shown read-only, its
+    // long lines cut into pieces for display (see LongLines).
     void loadContent(QByteArrayView bytes);
+    // The file's bytes as loaded or edited, never the display's cuts.
     QByteArrayView content() const;
+    // Shown cut and read-only because of a very long line.
+    bool showsLongLinesCut() const { return m_longLines != nullptr; }
     // Clears the change state after a load or a save under name.
     void markSaved(const QString &name);
     // Counts as changed without a change of text (its file was deleted or
@@ -82,6 +90,7 @@ private:
     void textChanged();
     void applyLanguage();
     bool closingStep();
+    void showCut(QByteArrayView bytes, QByteArrayView lineBreak, qsizetype longestLength, qint64 longestLine);
 
     TlvFuncs &m_tlv;
     QsciScintilla *m_editor = nullptr;
@@ -93,4 +102,8 @@ private:
     QString m_caption;
     bool m_loading = false;
     bool m_closed = false;
+    // Set while the text is shown cut: the file's own bytes, and the map
+    // between its lines and the shown ones.
+    std::unique_ptr<LongLines> m_longLines;
+    QByteArray m_fileBytes;
 };

@@ -11,6 +11,7 @@
 #include "findinfiles/FindResultsNavigator.h"
 #include "findinfiles/FindResultsView.h"
 #include "findinfiles/frmFindInFiles.h"
+#include "core/SettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,7 +95,7 @@ QString FindInFiles::startFolder() const
 {
     auto usable = [](const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
     auto tidy = [](const QString &folder) { return QDir::toNativeSeparators(QDir::cleanPath(folder)); };
-    const QString quake = m_tlv.ReadSetting(QStringLiteral("quakefolder"));
+    const QString quake = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
     if (!quake.isEmpty()) {
         const QString folder = m_tlv.ProjectGameDir.isEmpty() ? quake : PathStyle::native().join(quake, m_tlv.ProjectGameDir);
         if (usable(folder))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectManager.h"
 
+#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 #include "app/frmOptions.h"
@@ -14,6 +15,7 @@
 #include "project/ProjectPane.h"
 #include "project/frmNewDialog.h"
 #include "project/frmNewProject.h"
+#include "core/SettingsKeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -74,14 +76,14 @@ ProjectManager::~ProjectManager()
 
 void ProjectManager::connectCommands()
 {
-    auto on = [this](const char *name, void (ProjectManager::*slot)()) {
-        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    auto on = [this](QLatin1StringView name, void (ProjectManager::*slot)()) {
+        connect(m_main.action(name), &QAction::triggered, this, slot);
     };
-    on("mnuProjectNew", &ProjectManager::ShowNewProjectWizard);
-    on("mnuProjectOpen", &ProjectManager::openProject);
-    on("mnuProjectClose", &ProjectManager::closeProjectCommand);
-    on("mnuProjectSave", &ProjectManager::saveProjectCommand);
-    on("mnuProjectSaveAs", &ProjectManager::saveAsProject);
+    on(ActionIds::ProjectNew, &ProjectManager::ShowNewProjectWizard);
+    on(ActionIds::ProjectOpen, &ProjectManager::openProject);
+    on(ActionIds::ProjectClose, &ProjectManager::closeProjectCommand);
+    on(ActionIds::ProjectSave, &ProjectManager::saveProjectCommand);
+    on(ActionIds::ProjectSaveAs, &ProjectManager::saveAsProject);
 }
 
 const ProjectList &ProjectManager::projectList() const
@@ -91,7 +93,7 @@ const ProjectList &ProjectManager::projectList() const
 
 QString ProjectManager::quakeFolder() const
 {
-    return m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString());
+    return m_tlv.ReadSetting(SettingsKeys::QuakeFolder, QString());
 }
 
 bool ProjectManager::LoadProject(const QString &givenPath)

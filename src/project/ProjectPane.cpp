@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectPane.h"
 
+#include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 #include "core/FileWriter.h"
@@ -31,17 +32,17 @@ QListWidget *ProjectPane::widget() const
 
 void ProjectPane::connectCommands()
 {
-    auto on = [this](const char *name, void (ProjectPane::*slot)()) {
-        connect(m_main.action(QLatin1String(name)), &QAction::triggered, this, slot);
+    auto on = [this](QLatin1StringView name, void (ProjectPane::*slot)()) {
+        connect(m_main.action(name), &QAction::triggered, this, slot);
     };
-    on("mnuPFPopupAdd", &ProjectPane::addExistingFile);
-    on("mnuPFPopupAddNew", &ProjectPane::addNewFile);
-    on("mnuPFPopupRemove", &ProjectPane::removeFile);
-    on("mnuPFPopupUp", &ProjectPane::moveUp);
-    on("mnuPFPopupDown", &ProjectPane::moveDown);
-    on("mnuPFPopupTop", &ProjectPane::moveTop);
-    on("mnuPFPopupBottom", &ProjectPane::moveBottom);
-    on("mnuPFPopupWhite", &ProjectPane::insertBlankLine);
+    on(ActionIds::PFPopupAdd, &ProjectPane::addExistingFile);
+    on(ActionIds::PFPopupAddNew, &ProjectPane::addNewFile);
+    on(ActionIds::PFPopupRemove, &ProjectPane::removeFile);
+    on(ActionIds::PFPopupUp, &ProjectPane::moveUp);
+    on(ActionIds::PFPopupDown, &ProjectPane::moveDown);
+    on(ActionIds::PFPopupTop, &ProjectPane::moveTop);
+    on(ActionIds::PFPopupBottom, &ProjectPane::moveBottom);
+    on(ActionIds::PFPopupWhite, &ProjectPane::insertBlankLine);
 
     QListWidget *list = widget();
     list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "documents/DocumentManager.h"
 #include "project/ProjectManager.h"
+#include "core/SettingsKeys.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -128,7 +129,7 @@ int frmNewDialog::showWhenIndex(const QString &stored)
 
 void frmNewDialog::loadSettings()
 {
-    m_showWhen->setCurrentIndex(showWhenIndex(m_tlv.ReadSetting(QStringLiteral("shownewdialog"), QStringLiteral("0"))));
+    m_showWhen->setCurrentIndex(showWhenIndex(m_tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault)));
     m_recent->addItems(RecentProjects::all(m_tlv.settings()));
     setCurrentFolder(initialFolder());
 }
@@ -180,7 +181,7 @@ void frmNewDialog::newProject()
 
 void frmNewDialog::closeWindow()
 {
-    m_tlv.WriteSetting(QStringLiteral("shownewdialog"), m_showWhen->currentIndex());
+    m_tlv.WriteSetting(SettingsKeys::ShowNewDialog, m_showWhen->currentIndex());
     close();
 }
 

@@ -6,6 +6,7 @@
 #include "core/NewProject.h"
 #include "platform/Prompter.h"
 #include "project/ProjectManager.h"
+#include "core/SettingsKeys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ frmNewProject::frmNewProject(TlvFuncs &tlv, MainWindowViews &views)
     : ToolDialog(views, QStringLiteral("frmNewProject"), QStringLiteral("New Project Wizard"))
     , m_tlv(tlv)
 {
-    if (m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString()).isEmpty()) {
+    if (m_tlv.ReadSetting(SettingsKeys::QuakeFolder, QString()).isEmpty()) {
         m_tlv.prompter().message(noQuakeFolderMessage());
         m_main.showOptions();
     }
@@ -120,7 +121,7 @@ void frmNewProject::updateButtons()
 void frmNewProject::cmdFinish_Click()
 {
     NewProject::Request request;
-    request.quakeFolder = m_tlv.ReadSetting(QStringLiteral("quakefolder"), QString());
+    request.quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder, QString());
     request.name = m_name->text();
     request.code = m_defaultCode->isChecked() ? NewProject::Code::DefaultBase : NewProject::Code::Empty;
     request.game = m_gameType->currentIndex() == 1 ? NewProject::Game::QuakeWorld : NewProject::Game::Quake;

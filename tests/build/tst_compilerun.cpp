@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compile and Execute end to end: the real compiler driver and fteqcc, and
 // a stub engine that records how it was started.
-#include "app/frmMain.h"
+#include "app/Subsystems.h"
 #include "build/BuildManager.h"
 #include "documents/CompileMarkers.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/DesktopShell.h"
 #include "project/ProjectManager.h"
+#include "support/BareMainWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -34,13 +35,17 @@ private:
 
     DesktopShell m_shell;
     std::unique_ptr<TestEnvironment> m_env;
-    frmMain *m_main = nullptr;
+    std::unique_ptr<BareMainWindow> m_main;
+    std::unique_ptr<Subsystems> m_subsystems;
     QString m_quake;
     QString m_src;
 };
 
 void tst_CompileRun::init()
 {
+    // A check failed in cleanup() leaves the last test's subsystems for here.
+    m_subsystems.reset();
+    m_main.reset();
     if (QStandardPaths::findExecutable(QStringLiteral("fteqcc")).isEmpty())
         QSKIP("fteqcc is not installed (scripts/setup installs it)");
     m_env = std::make_unique<TestEnvironment>();
@@ -49,7 +54,8 @@ void tst_CompileRun::init()
     m_env->tlv = std::make_unique<TlvFuncs>(m_env->settings, m_env->prompter, m_shell);
     m_env->tlv->setProgramFolder(QStringLiteral(TALVIK_PROGRAM_DIR));
     m_env->tlv->setCompileFolder(compileFolder);
-    m_main = m_env->loadMainWindow();
+    m_main = std::make_unique<BareMainWindow>(*m_env->tlv);
+    m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
     m_quake = m_env->path(QStringLiteral("quake $dir; 'x'"));
     m_src = QDir(m_quake).filePath(QStringLiteral("my mod/src"));
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_quake);
@@ -59,6 +65,8 @@ void tst_CompileRun::cleanup()
 {
     if (m_env)
         QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join('\n')));
+    m_subsystems.reset();
+    m_main.reset();
     m_env.reset();
 }
 
@@ -87,7 +95,7 @@ void tst_CompileRun::errorOpensTheFileAtTheLine()
     waitForCompile();
 
     QVERIFY(!m_env->tlv->CompileSucceeded);
-    const QAbstractItemModel *shown = m_main->immediate()->model();
+    const QAbstractItemModel *shown = m_subsystems->build.immediate()->model();
     QCOMPARE(shown->match(shown->index(0, 0), Qt::DisplayRole, QStringLiteral("sub/b.qc"), -1, Qt::MatchExactly).size(), 1);
     QString lastError;
     for (int i = 0; i < shown->rowCount(); ++i) {

@@ -7,6 +7,7 @@
 #include "core/QuakeCLanguage.h"
 #include "documents/QuakeCLexer.h"
 #include "documents/frmDocument.h"
+#include "core/LongLines.h"
 #include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -37,6 +38,8 @@ private slots:
     void closePrompt();
     void closeUnchangedAsksNothing();
     void editorFont();
+    void longLineShownCut();
+    void lineAtTheLimitStaysEditable();
 
 private:
     frmDocument *newDocument();
@@ -269,6 +272,65 @@ void tst_DocumentWindow::editorFont()
     const QFont font = QuakeCLexer::editorFont();
     QVERIFY(QFontInfo(font).fixedPitch());
     QCOMPARE(QFontInfo(font).pixelSize(), 12);
+}
+
+// A line too long to edit fluently: shown cut and read-only with a notice,
+// while the file's bytes, line numbers and columns stay the file's own.
+void tst_DocumentWindow::longLineShownCut()
+{
+    const QByteArray longLine = QByteArray("self.health = 10; ").repeated(8000); // 144,000 bytes
+    const QByteArray bytes = "// first\r\n" + longLine + "\r\nvoid() last;\r\n";
+    const QString path = m_env->writeFile(QStringLiteral("long.qc"), bytes);
+    frmDocument *document = m_env->tlv->documents->OpenDocument(path, 0);
+    QVERIFY(document);
+    QVERIFY(document->showsLongLinesCut());
+    QsciScintilla *editor = document->rtfText();
+    QVERIFY(editor->isReadOnly());
+    QVERIFY(document->message().startsWith(QStringLiteral("Read-only: line 2 is 144000 characters long")));
+    // Shown: the first line, the long one in pieces, the last line.
+    const int pieces = int((longLine.size() + LongLines::pieceLength - 1) / LongLines::pieceLength);
+    QCOMPARE(editor->lines(), 1 + pieces + 2);
+    QCOMPARE(editor->lineLength(1), int(LongLines::pieceLength + 2));
+    QCOMPARE(QByteArray(document->content().data(), document->content().size()), bytes);
+
+    // Typing changes nothing.
+    editor->setCursorPosition(1, 0);
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QCOMPARE(document->edited, 0);
+    QCOMPARE(QByteArray(document->content().data(), document->content().size()), bytes);
+
+    // The status shows the file's line and column; Go to line finds the file's line.
+    editor->setCursorPosition(3, 5);
+    document->updatelinenum();
+    QCOMPARE(document->lineText(), QStringLiteral("Line 2, col %1").arg(2 * LongLines::pieceLength + 6));
+    document->goline = 3;
+    document->checkgoline();
+    int line = -1;
+    int index = -1;
+    editor->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1 + pieces);
+    QCOMPARE(editor->text(line), QStringLiteral("void() last;\r\n"));
+
+    // Saving writes the file's bytes, not the pieces.
+    document->markChanged();
+    QVERIFY(m_env->tlv->documents->SaveDocument(document->caption(), document));
+    QCOMPARE(TestEnvironment::readFile(path), bytes);
+
+    // Read again with short lines: editable as any other.
+    document->loadContent("void() short;\n");
+    QVERIFY(!document->showsLongLinesCut());
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(document->message().isEmpty());
+    QCOMPARE(QByteArray(document->content().data(), document->content().size()), QByteArray("void() short;\n"));
+}
+
+void tst_DocumentWindow::lineAtTheLimitStaysEditable()
+{
+    frmDocument *document = newDocument();
+    document->loadContent(QByteArray(LongLines::editLimit, 'x') + "\n");
+    QVERIFY(!document->showsLongLinesCut());
+    QVERIFY(!document->rtfText()->isReadOnly());
+    QCOMPARE(document->rtfText()->lines(), 2);
 }
 
 QTEST_MAIN(tst_DocumentWindow)

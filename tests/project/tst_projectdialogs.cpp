@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestEnvironment.h"
 
-#include "app/frmMain.h"
+#include "app/Subsystems.h"
 #include "app/frmOptions.h"
 #include "project/ProjectManager.h"
 #include "project/frmNewDialog.h"
 #include "project/frmNewProject.h"
+#include "support/BareMainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -74,19 +75,26 @@ private:
     void makeCodeBase();
 
     std::unique_ptr<TestEnvironment> m_env;
-    frmMain *m_main = nullptr;
+    std::unique_ptr<BareMainWindow> m_main;
+    std::unique_ptr<Subsystems> m_subsystems;
 };
 
 void tst_ProjectDialogs::init()
 {
+    // A check failed in cleanup() leaves the last test's subsystems for here.
+    m_subsystems.reset();
+    m_main.reset();
     m_env = std::make_unique<TestEnvironment>();
-    m_main = m_env->loadMainWindow();
+    m_main = std::make_unique<BareMainWindow>(*m_env->tlv);
+    m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
 }
 
 void tst_ProjectDialogs::cleanup()
 {
     QCOMPARE(m_env->prompter.unexpected(), QStringList());
     QCOMPARE(m_env->prompter.pendingAnswers(), 0);
+    m_subsystems.reset();
+    m_main.reset();
     m_env.reset();
 }
 
@@ -269,7 +277,7 @@ void tst_ProjectDialogs::newProjectWithoutQuakeFolder()
     QTRY_VERIFY(dialog.isNull());
 
     // Options comes first, alone, and says what a project needs.
-    QPointer<frmOptions> options = m_main->findChild<frmOptions *>();
+    QPointer<frmOptions> options = m_main->window().findChild<frmOptions *>();
     QVERIFY(options);
     QVERIFY(options->isVisible());
     QVERIFY(options->guidanceLabel()->isVisible());
@@ -303,7 +311,7 @@ void tst_ProjectDialogs::wizardWithoutQuakeFolder()
     QCOMPARE(m_env->prompter.messages(),
              QStringList{"Quake folder not set up! Use the Options menu then reload the wizard!"});
     QVERIFY(wizard->isVisible());
-    auto *options = m_main->findChild<frmOptions *>();
+    auto *options = m_main->window().findChild<frmOptions *>();
     QVERIFY(options);
     QVERIFY(options->isVisible());
 

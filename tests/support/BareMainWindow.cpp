@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/BareMainWindow.h"
 
+#include "app/ActionIds.h"
 #include "app/BottomPane.h"
 #include "app/OpenFilesBox.h"
 #include "app/frmOptions.h"
@@ -49,7 +50,7 @@ QMenu *BareMainWindow::menu(const QString &name) const
 
 QMenu *BareMainWindow::projectPopup() const
 {
-    return menu(QStringLiteral("mnuPFPopup"));
+    return menu(ActionIds::PFPopupMenu);
 }
 
 frmOptions *BareMainWindow::showOptions()
