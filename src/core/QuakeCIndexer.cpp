@@ -125,8 +125,9 @@ private:
         return t->kind == Token::Directive || t->context == Token::PreprocessorLine || isType(at)
                || isModifier(at) || isFieldType(at);
     }
-    // The same, but also inside a function body: only forms no statement
-    // can take ("void(", "float foo(", ".float") at the line's very start.
+    // The same, but also inside a function body: a $ line, or a type at the
+    // line's very start. Bodies are indented; a body left open by a
+    // half-typed line would otherwise swallow every global after it.
     bool opensGlobalDeclaration(int at) const
     {
         const Token *t = token(at);
@@ -134,9 +135,7 @@ private:
             return false;
         if (t->kind == Token::Directive)
             return true;
-        if (t->column != 0)
-            return false;
-        return isFieldType(at) || (isType(at) && (isPunct(at + 1, '(') || (isName(at + 1) && isPunct(at + 2, '('))));
+        return t->column == 0 && (isFieldType(at) || isType(at));
     }
 
     bool parseType(int at, Type &type) const

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/QuakeCIndexer.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,8 @@ private slots:
     void comments();
     void scopes();
     void fileAndLatin1BytesKept();
+    void halfTypedLinesKeepTheRest_data();
+    void halfTypedLinesKeepTheRest();
 };
 
 void tst_QuakeCIndexer::symbols_data()
@@ -134,6 +139,11 @@ void tst_QuakeCIndexer::symbols_data()
     QTest::newRow("body open at the end") << QByteArray("void() f = {\n local float x;\n")
                                           << QStringList{"Function f 0:7 def", "Local x 1:13"};
     QTest::newRow("stray closing braces") << QByteArray("};\n}\nfloat x;") << QStringList{"Global x 2:6"};
+    QTest::newRow("half-typed body before global")
+        << QByteArray("void() f = {\n\tif (x) {\n\t\ty = 1;\n\nfloat after = 2;\nentity other;")
+        << QStringList{"Function f 0:7 def", "Constant after 4:6 def", "Global other 5:7"};
+    QTest::newRow("half-typed body before frames")
+        << QByteArray("void() f = {\n\tif (x) {\n$frame stand1\n") << QStringList{"Function f 0:7 def", "FrameMacro stand1 2:7 def"};
     QTest::newRow("type alone") << QByteArray("float\nfloat x;") << QStringList{"Global x 1:6"};
     QTest::newRow("empty") << QByteArray() << QStringList{};
 
@@ -277,6 +287,52 @@ void tst_QuakeCIndexer::fileAndLatin1BytesKept()
     QCOMPARE(symbols.first().name, name);
     QCOMPARE(symbols.first().file, file);
     QCOMPARE(symbols.first().declaration, "float " + name);
+}
+
+void tst_QuakeCIndexer::halfTypedLinesKeepTheRest_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *name : {"client.qc", "entities.qc", "player.qc", "util.qc", "world.qc"})
+        QTest::newRow(name) << QStringLiteral(TALVIK_SOURCE_DIR "/data/qc/src/") + QLatin1String(name);
+}
+
+// Every line inside a function body of the default code base, cut in half
+// as if typing stopped there: every global below that line is still found
+// where the intact file has it.
+void tst_QuakeCIndexer::halfTypedLinesKeepTheRest()
+{
+    QFETCH(QString, file);
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray intact = source.readAll();
+    const QList<QuakeCSymbol> expected = indexQuakeC(intact, file);
+    const QList<QByteArray> lines = intact.split('\n');
+    int cuts = 0;
+    bool inBody = false;
+    for (int cut = 0; cut < lines.size(); ++cut) {
+        if (lines.at(cut).startsWith('{'))
+            inBody = true;
+        else if (lines.at(cut).startsWith("};"))
+            inBody = false;
+        if (!inBody || lines.at(cut).trimmed().isEmpty())
+            continue;
+        QList<QByteArray> broken = lines;
+        broken[cut] = lines.at(cut).left(lines.at(cut).size() / 2);
+        const QList<QuakeCSymbol> found = indexQuakeC(broken.join('\n'), file);
+        ++cuts;
+        for (const QuakeCSymbol &symbol : expected) {
+            if (!symbol.isGlobal() || symbol.line <= cut)
+                continue;
+            const bool kept = std::any_of(found.begin(), found.end(), [&symbol](const QuakeCSymbol &other) {
+                return other.name == symbol.name && other.line == symbol.line && other.kind == symbol.kind;
+            });
+            QVERIFY2(kept, qPrintable(QStringLiteral("line %1 cut: %2 of line %3 lost")
+                                          .arg(cut)
+                                          .arg(QString::fromLatin1(symbol.name))
+                                          .arg(symbol.line)));
+        }
+    }
+    QVERIFY(cuts > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_QuakeCIndexer)
