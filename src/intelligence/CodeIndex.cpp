@@ -12,6 +12,8 @@
 #include "project/ProjectManager.h"
 #include "project/ProjectPane.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -55,6 +57,7 @@ CodeIndex::CodeIndex(TlvFuncs &tlv, DocumentManager &documents, ProjectManager &
     connect(&m_documents, &DocumentManager::documentSaved, this, &CodeIndex::watchDocument);
     for (frmDocument *document : m_documents.documents())
         watchDocument(document);
+    connect(&m_disk, &QFileSystemWatcher::fileChanged, this, &CodeIndex::fileChangedOnDisk);
     if (ProjectPane *pane = m_projects.pane())
         connect(pane, &ProjectPane::listChanged, this, &CodeIndex::projectListChanged);
     projectListChanged();
@@ -95,6 +98,7 @@ void CodeIndex::reindexProject()
 {
     m_projectFile = m_tlv.ProjectFile;
     m_projectFiles = projectFiles();
+    watchProjectFiles();
     const QStringList files = m_projectFiles;
     // The open documents go in as the editor has them, the rest as read
     // from disk by the worker.
@@ -131,6 +135,7 @@ void CodeIndex::projectListChanged()
     if (now == before)
         return;
     m_projectFiles = now;
+    watchProjectFiles();
     const QHash<QString, QByteArray> unsaved = m_unsaved;
     post([before, now, unsaved](Worker &worker) {
         for (const QString &file : now) {
@@ -150,6 +155,32 @@ void CodeIndex::projectListChanged()
     });
 }
 
+void CodeIndex::watchProjectFiles()
+{
+    const QStringList watched = m_disk.files();
+    if (!watched.isEmpty())
+        m_disk.removePaths(watched);
+    QStringList present;
+    for (const QString &file : std::as_const(m_projectFiles)) {
+        if (QFileInfo::exists(file))
+            present.append(file);
+    }
+    if (!present.isEmpty())
+        m_disk.addPaths(present);
+}
+
+void CodeIndex::fileChangedOnDisk(const QString &file)
+{
+    // A file written by replacing it is a new file to the watcher.
+    if (QFileInfo::exists(file) && !m_disk.files().contains(file))
+        m_disk.addPath(file);
+    // An open document is read from the editor; it has its own watcher.
+    if (m_unsaved.contains(file) || !m_projectFiles.contains(file))
+        return;
+    m_pending.insert(file, QByteArray());
+    m_delay.start();
+}
+
 void CodeIndex::documentChanged(const QString &file, const QByteArray &text)
 {
     m_unsaved.insert(file, text);
@@ -163,7 +194,9 @@ void CodeIndex::watchDocument(frmDocument *document)
         return;
     if (!m_documentFile.contains(document)) {
         m_documentFile.insert(document, QString());
-        connect(document, &frmDocument::changed, this, [this, document]() {
+        // The editor's own signal: it also comes when the file is loaded
+        // again from disk, which is no change the document reports.
+        connect(document->rtfText(), &QsciScintilla::textChanged, this, [this, document]() {
             m_edited.append(document);
             m_delay.start();
         });

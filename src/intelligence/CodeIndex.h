@@ -5,6 +5,7 @@
 #include "core/SymbolReferences.h"
 
 #include <QByteArray>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -61,6 +62,9 @@ private:
     void watchDocument(frmDocument *document);
     void documentClosed(frmDocument *document);
     void projectListChanged();
+    // Project files not open in the editor are read again when they change on disk.
+    void watchProjectFiles();
+    void fileChangedOnDisk(const QString &file);
     void readPendingEdits();
     // A file's text as the editor has it, else as the disk has it.
     QByteArray textOf(const QString &file) const;
@@ -81,6 +85,7 @@ private:
     QHash<QString, QByteArray> m_unsaved;  // open documents' text, by file
     QList<QPointer<frmDocument>> m_edited; // documents changed since the last read
     QHash<frmDocument *, QString> m_documentFile; // the name each document was read under
+    QFileSystemWatcher m_disk;
     QString m_projectFile;
     QStringList m_projectFiles;
 };

@@ -35,6 +35,8 @@ private slots:
     void projectIndexedInCompileOrder();
     void unsavedEditsAreRead();
     void closingUnsavedDocumentGoesBackToDisk();
+    void reloadedDocumentIsReadAgain();
+    void projectFileChangedOnDisk();
     void fileOutsideProjectIndexedWhenOpened();
     void listChangesFollowed();
     void editsArriveTogetherAfterThePause();
@@ -130,6 +132,37 @@ void tst_CodeIndex::closingUnsavedDocumentGoesBackToDisk()
     QVERIFY(settle());
     QVERIFY(index().snapshot().declarations("typed").isEmpty());
     QCOMPARE(index().snapshot().declarations("health").first().line, 1);
+}
+
+void tst_CodeIndex::reloadedDocumentIsReadAgain()
+{
+    QVERIFY(m_subsystems->projects.LoadProject(writeProject("defs.qc\n")));
+    frmDocument *document = m_subsystems->documents.OpenDocument(m_env->path("p/defs.qc"), 0);
+    QVERIFY(document);
+    QVERIFY(settle());
+    // What the watcher does when the file changed on disk and the user takes it.
+    document->loadContent("float reloaded;\n");
+    QVERIFY(settle());
+    QCOMPARE(index().snapshot().declarations("reloaded").size(), 1);
+    QVERIFY(index().snapshot().declarations("health").isEmpty());
+}
+
+void tst_CodeIndex::projectFileChangedOnDisk()
+{
+    QVERIFY(m_subsystems->projects.LoadProject(writeProject("defs.qc\nworld.qc\n")));
+    QVERIFY(settle());
+    m_env->writeFile(QStringLiteral("p/world.qc"), "\n\nvoid() main = { };\n");
+    QTRY_COMPARE(place(index().snapshot().definitionAt("main", m_env->path("p/defs.qc"), 0)),
+                 QStringLiteral("world.qc:2"));
+    // Replaced by a new file of the same name, as a safe save does it.
+    const QString fresh = m_env->writeFile(QStringLiteral("p/fresh.qc"), "void() main = { };\n");
+    QVERIFY(QFile::remove(m_env->path("p/world.qc")));
+    QVERIFY(QFile::rename(fresh, m_env->path("p/world.qc")));
+    QTRY_COMPARE(place(index().snapshot().definitionAt("main", m_env->path("p/defs.qc"), 0)),
+                 QStringLiteral("world.qc:0"));
+    m_env->writeFile(QStringLiteral("p/world.qc"), "\nvoid() main = { };\n");
+    QTRY_COMPARE(place(index().snapshot().definitionAt("main", m_env->path("p/defs.qc"), 0)),
+                 QStringLiteral("world.qc:1"));
 }
 
 void tst_CodeIndex::fileOutsideProjectIndexedWhenOpened()
