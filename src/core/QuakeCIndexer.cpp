@@ -6,35 +6,47 @@
 #include <QHash>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
 using Token = QuakeCTokenizer::Token;
 using Kind = QuakeCSymbol::Kind;
 
-bool isOneOf(QByteArrayView word, std::initializer_list<const char *> list)
+enum WordClass : quint8 { TypeWord = 1, ModifierWord = 2, StatementWord = 4, OpeningWord = 8 };
+
+// What a word is to the declaration reader, looked up once per word asked about.
+int wordClass(QByteArrayView word)
 {
-    return std::any_of(list.begin(), list.end(), [word](const char *entry) { return word == entry; });
+    static const QHash<QByteArray, int> classes = []() {
+        QHash<QByteArray, int> table;
+        for (const char *type : {"void", "float", "string", "vector", "entity", "int", "integer", "__variant", "variant"})
+            table[type] |= TypeWord;
+        // Words that may stand before a type without changing what is declared.
+        for (const char *modifier : {"local", "var", "const", "nosave", "noref", "shared", "static", "extern",
+                                     "inline", "__inline", "__const", "__var", "__unused", "__used", "__weak",
+                                     "__accumulate", "__wrap", "nonstatic"})
+            table[modifier] |= ModifierWord;
+        for (const char *statement : {"if", "else", "do", "while", "for", "return", "goto", "break", "continue",
+                                      "switch", "case", "default", "local", "state", "typedef", "enum", "enumflags",
+                                      "class"})
+            table[statement] |= StatementWord;
+        for (const char *opening : {"else", "do"})
+            table[opening] |= OpeningWord;
+        return table;
+    }();
+    if (word.size() > 12)
+        return 0;
+    return classes.value(QByteArray::fromRawData(word.data(), word.size()), 0);
 }
 
 bool isTypeWord(QByteArrayView word)
 {
-    return isOneOf(word, {"void", "float", "string", "vector", "entity", "int", "integer", "__variant", "variant"});
+    return wordClass(word) & TypeWord;
 }
 
-// Words that may stand before a type without changing what is declared.
 bool isModifierWord(QByteArrayView word)
 {
-    return isOneOf(word, {"local", "var", "const", "nosave", "noref", "shared", "static", "extern", "inline",
-                          "__inline", "__const", "__var", "__unused", "__used", "__weak", "__accumulate",
-                          "__wrap", "nonstatic"});
-}
-
-bool isStatementWord(QByteArrayView word)
-{
-    return isOneOf(word, {"if", "else", "do", "while", "for", "return", "goto", "break", "continue", "switch",
-                          "case", "default", "local", "state", "typedef", "enum", "enumflags", "class"});
+    return wordClass(word) & ModifierWord;
 }
 
 struct Parameter
@@ -63,8 +75,9 @@ public:
     QList<QuakeCSymbol> run()
     {
         const int count = int(m_scan.tokens.size());
+        m_symbols.reserve(count / 16);
         while (m_at < count) {
-            const Token &token = m_scan.tokens.at(m_at);
+            const Token &token = tok(m_at);
             if (token.kind == Token::Directive)
                 directive();
             else if (token.context != Token::Code || isPunct(m_at, ';') || isPunct(m_at, '}'))
@@ -87,11 +100,13 @@ private:
         QList<Parameter> parameters;
     };
 
+    int tokenCount() const { return int(m_scan.tokens.size()); }
+    const Token &tok(int at) const { return m_scan.tokens[size_t(at)]; }
     // Token tests; an index past the end is never anything.
-    const Token *token(int at) const { return at < m_scan.tokens.size() ? &m_scan.tokens.at(at) : nullptr; }
+    const Token *token(int at) const { return size_t(at) < m_scan.tokens.size() ? &m_scan.tokens[size_t(at)] : nullptr; }
     QByteArrayView text(int at) const
     {
-        const Token &t = m_scan.tokens.at(at);
+        const Token &t = tok(at);
         return QByteArrayView(m_text.constData() + t.start, t.length);
     }
     bool isPunct(int at, char c) const
@@ -110,8 +125,7 @@ private:
     {
         if (!isWord(at))
             return false;
-        const QByteArrayView word = text(at);
-        return !isTypeWord(word) && !isModifierWord(word) && !isStatementWord(word);
+        return (wordClass(text(at)) & (TypeWord | ModifierWord | StatementWord)) == 0;
     }
     bool isFieldType(int at) const { return isPunct(at, '.') && (isType(at + 1) || isFieldType(at + 1)); }
 
@@ -166,8 +180,8 @@ private:
     {
         int depth = 0;
         int first = at + 1;
-        for (; at < m_scan.tokens.size(); ++at) {
-            if (at > first && (opensGlobalDeclaration(at) || (opensDeclaration(at) && m_scan.tokens.at(at).column == 0)))
+        for (; at < tokenCount(); ++at) {
+            if (at > first && (opensGlobalDeclaration(at) || (opensDeclaration(at) && tok(at).column == 0)))
                 break;
             if (isPunct(at, '(')) {
                 ++depth;
@@ -213,7 +227,7 @@ private:
         }
         if (isPunct(m_at, ';'))
             ++m_at;
-        else if (m_at < m_scan.tokens.size() && !opensDeclaration(m_at))
+        else if (m_at < tokenCount() && !opensDeclaration(m_at))
             skipStatement(m_at);
         return true;
     }
@@ -237,11 +251,11 @@ private:
                       : function ? Kind::Function
                       : type.constant ? Kind::Constant
                                       : Kind::Global;
-        symbol.comment = commentFor(m_scan.tokens.at(statement).line, symbol.line);
+        symbol.comment = commentFor(tok(statement).line, symbol.line);
         for (const Parameter &parameter : parameters)
             symbol.parameters.append(parameter.text);
         const qsizetype index = m_symbols.size();
-        m_symbols.append(symbol);
+        m_symbols.append(std::move(symbol));
         if (isPunct(m_at, '{') && function) {
             m_symbols[index].isDefinition = true;
             body(index, parameters);
@@ -291,7 +305,7 @@ private:
     int valueEnd(int at) const
     {
         int depth = 0;
-        for (; at < m_scan.tokens.size(); ++at) {
+        for (; at < tokenCount(); ++at) {
             if (opensDeclaration(at))
                 break;
             if (depth == 0 && (isPunct(at, ',') || isPunct(at, ';') || isPunct(at, '}')))
@@ -307,7 +321,7 @@ private:
     int skipBalanced(int at, char open, char close) const
     {
         int depth = 0;
-        for (; at < m_scan.tokens.size(); ++at) {
+        for (; at < tokenCount(); ++at) {
             if (at > 0 && opensGlobalDeclaration(at))
                 return at;
             if (isPunct(at, open))
@@ -333,15 +347,15 @@ private:
             QuakeCSymbol symbol = symbolAt(parameter.nameToken);
             symbol.kind = Kind::Parameter;
             symbol.declaration = parameter.text;
-            m_symbols.append(symbol);
+            m_symbols.append(std::move(symbol));
         }
-        int endLine = m_scan.tokens.at(open).line;
+        int endLine = tok(open).line;
         int depth = 1;
         bool statementStart = true;
-        while (m_at < m_scan.tokens.size()) {
+        while (m_at < tokenCount()) {
             if (opensGlobalDeclaration(m_at))
                 break;
-            endLine = m_scan.tokens.at(m_at).line;
+            endLine = tok(m_at).line;
             if (isPunct(m_at, '{') || isPunct(m_at, ';')) {
                 depth += isPunct(m_at, '{') ? 1 : 0;
                 statementStart = true;
@@ -354,16 +368,16 @@ private:
             } else if (statementStart && localDeclaration()) {
                 statementStart = true;
             } else {
-                const bool opensStatement = isWord(m_at) && isOneOf(text(m_at), {"else", "do"});
+                const bool opensStatement = isWord(m_at) && (wordClass(text(m_at)) & OpeningWord);
                 statementStart = opensStatement || isPunct(m_at, ':');
                 ++m_at;
             }
         }
         for (qsizetype s = firstLocal; s < m_symbols.size(); ++s) {
-            m_symbols[s].scopeStartLine = m_scan.tokens.at(open).line;
+            m_symbols[s].scopeStartLine = tok(open).line;
             m_symbols[s].scopeEndLine = endLine;
         }
-        m_symbols[function].scopeStartLine = m_scan.tokens.at(open).line;
+        m_symbols[function].scopeStartLine = tok(open).line;
         m_symbols[function].scopeEndLine = endLine;
     }
 
@@ -378,7 +392,7 @@ private:
             QuakeCSymbol symbol = symbolAt(m_at);
             symbol.kind = Kind::Local;
             symbol.declaration = typeText + ' ' + text(m_at).toByteArray();
-            m_symbols.append(symbol);
+            m_symbols.append(std::move(symbol));
             ++m_at;
             if (isPunct(m_at, '[')) // an array's size
                 m_at = skipBalanced(m_at, '[', ']');
@@ -398,9 +412,9 @@ private:
     // "$frame a b c": each name a frame macro, numbered by the compiler.
     void directive()
     {
-        const Token &directive = m_scan.tokens.at(m_at++);
-        for (; m_at < m_scan.tokens.size() && m_scan.tokens.at(m_at).context != Token::Code; ++m_at) {
-            const Token &word = m_scan.tokens.at(m_at);
+        const Token &directive = tok(m_at++);
+        for (; m_at < tokenCount() && tok(m_at).context != Token::Code; ++m_at) {
+            const Token &word = tok(m_at);
             if (word.context != Token::FrameLine || word.kind != Token::Word)
                 continue;
             QuakeCSymbol symbol = symbolAt(m_at);
@@ -408,7 +422,7 @@ private:
             symbol.declaration = "$frame " + symbol.name;
             symbol.isDefinition = true;
             symbol.comment = commentFor(directive.line, word.line);
-            m_symbols.append(symbol);
+            m_symbols.append(std::move(symbol));
         }
     }
 
@@ -418,7 +432,7 @@ private:
     {
         int at = from;
         int depth = 0;
-        for (; at < m_scan.tokens.size(); ++at) {
+        for (; at < tokenCount(); ++at) {
             if (at > from && (depth == 0 ? opensDeclaration(at) : opensGlobalDeclaration(at)))
                 break;
             if (depth == 0 && isPunct(at, ';')) {
@@ -441,7 +455,7 @@ private:
 
     QuakeCSymbol symbolAt(int at) const
     {
-        const Token &t = m_scan.tokens.at(at);
+        const Token &t = tok(at);
         QuakeCSymbol symbol;
         symbol.name = text(at).toByteArray();
         symbol.file = m_file;
@@ -468,7 +482,7 @@ private:
         if (isPunct(left, ',') || isPunct(left, '=') || isPunct(right, '='))
             return true;
         const auto wordLike = [this](int at) {
-            const Token &t = m_scan.tokens.at(at);
+            const Token &t = tok(at);
             return t.kind != Token::Punct || (t.length == 3 && text(at) == "...");
         };
         return (wordLike(left) || isPunct(left, ')')) && wordLike(right);

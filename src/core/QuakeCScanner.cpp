@@ -30,7 +30,8 @@ bool isLineEnd(char c)
 
 bool startsWith(const char *text, qsizetype at, qsizetype length, const QByteArray &token)
 {
-    return !token.isEmpty() && at + token.size() <= length
+    // The first byte rules out nearly every position before any call.
+    return !token.isEmpty() && text[at] == token.at(0) && at + token.size() <= length
            && std::memcmp(text + at, token.constData(), size_t(token.size())) == 0;
 }
 
@@ -150,12 +151,20 @@ bool QuakeCScanner::scan(const char *text, qsizetype length, bool inBlockComment
             fill(end, Number);
         } else if (isWordStart(c)) {
             const qsizetype end = wordEnd(text, i, length);
+            if (m_plainWords) {
+                fill(end, Default);
+                continue;
+            }
             const QByteArray word = QByteArray::fromRawData(text + i, end - i);
             fill(end, isKeyword(word) ? Keyword : isBuiltin(word) ? Builtin : Default);
         } else if ((c == '.' || c == '$') && i + 1 < length && isWordStart(text[i + 1])) {
             // ".float" is one keyword and "$frame" one word; a prefix that
             // makes no listed word leaves the word to be read on its own.
             const qsizetype end = wordEnd(text, i + 1, length);
+            if (m_plainWords) {
+                fill(end, Default);
+                continue;
+            }
             const QByteArray word = QByteArray::fromRawData(text + i, end - i);
             const bool listed = c == '.' ? isKeyword(word) : isSecondWord(word);
             if (listed)

@@ -51,6 +51,9 @@ public:
     static const QSet<QByteArray> &standardBuiltins();
     // Further builtin names (a project's own "#number" declarations).
     void setExtraBuiltins(const QSet<QByteArray> &names) { m_extraBuiltins = names; }
+    // Every word styled Default, no look-ups: for readers that want only the
+    // comments, strings and numbers.
+    void setPlainWords(bool plain) { m_plainWords = plain; }
 
 private:
     bool isKeyword(const QByteArray &word) const;
@@ -60,6 +63,7 @@ private:
                              int depth, QList<LineFold> *folds);
 
     bool m_caseSensitive = true;
+    bool m_plainWords = false;
     QSet<QByteArray> m_keywords;
     QSet<QByteArray> m_secondWords;
     QSet<QByteArray> m_extraBuiltins;

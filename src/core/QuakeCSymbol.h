@@ -28,3 +28,5 @@ struct QuakeCSymbol
     bool isGlobal() const { return kind != Kind::Parameter && kind != Kind::Local; }
     bool operator==(const QuakeCSymbol &other) const = default;
 };
+// Its members all move by a plain copy of their bytes, so lists grow without copying them one by one.
+Q_DECLARE_TYPEINFO(QuakeCSymbol, Q_RELOCATABLE_TYPE);

@@ -8,11 +8,15 @@
 
 namespace {
 
-// Only the scanner's comment and string styles are read here, so it needs no
-// keyword list; one shared instance is safe, as scanning changes nothing.
+// Only the scanner's comment and string styles are read here, so it looks
+// no word up; one shared instance is safe, as scanning changes nothing.
 const QuakeCScanner &scanner()
 {
-    static const QuakeCScanner instance(QuakeCLanguage::build(QString()));
+    static const QuakeCScanner instance = []() {
+        QuakeCScanner scanner(QuakeCLanguage::build(QString()));
+        scanner.setPlainWords(true);
+        return scanner;
+    }();
     return instance;
 }
 
@@ -45,7 +49,7 @@ public:
 
     QuakeCTokenizer::Result run()
     {
-        m_result.tokens.reserve(m_length / 5);
+        m_result.tokens.reserve(size_t(m_length / 4));
         while (m_at < m_length) {
             const char c = m_text[m_at];
             const char style = m_styles.at(m_at);
@@ -176,7 +180,7 @@ private:
         token.context = kind == Token::Directive ? Token::Code : m_context;
         token.lineStart = m_firstOnLine;
         m_firstOnLine = false;
-        m_result.tokens.append(token);
+        m_result.tokens.push_back(token);
     }
 
     const char *m_text;

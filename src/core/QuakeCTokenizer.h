@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <vector>
+
 // Splits QuakeC text into the tokens the symbol index and the reference
 // search read. Strings and comments are told apart by the colouring scanner
 // itself, so what the editor shows as a comment is never read as code.
@@ -49,7 +51,7 @@ public:
 
     struct Result
     {
-        QList<Token> tokens;
+        std::vector<Token> tokens;
         QList<Comment> comments;
         int lineCount = 0;
     };

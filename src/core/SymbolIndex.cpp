@@ -17,6 +17,10 @@ struct FileSymbols
     QList<QuakeCSymbol> globals;           // file order
     QList<QuakeCSymbol> locals;            // parameters and locals, file order
     QHash<QByteArray, QList<int>> byName;  // into globals
+    // Into globals, by name ignoring case: completion reads a few names at
+    // the prefix's place in each file instead of every name of the project.
+    QList<int> sortedFields;
+    QList<int> sortedOthers;
 };
 
 using FilePointer = std::shared_ptr<const FileSymbols>;
@@ -36,6 +40,78 @@ bool lessNoCase(const QByteArray &a, const QByteArray &b)
 bool better(const QuakeCSymbol &candidate, const QuakeCSymbol &current)
 {
     return candidate.isDefinition && !current.isDefinition;
+}
+
+// Where one file's names stand in a merge of all files' sorted names.
+struct Cursor
+{
+    const FileSymbols *file;
+    const QList<int> *order;
+    qsizetype at;
+    int rank; // the file's place in the compile order
+    const QuakeCSymbol &symbol() const { return file->globals.at(order->at(at)); }
+};
+
+// Globals starting with prefix, one per name in name order, merged from each
+// file's sorted names; of several entries of a name the first definition in
+// compile order, else its first declaration.
+void mergeGlobals(const QList<FilePointer> &files, const QByteArray &prefix, bool fields, const QSet<QByteArray> &taken,
+                  int limit, QList<QuakeCSymbol> &out)
+{
+    std::vector<Cursor> heap;
+    heap.reserve(size_t(files.size()));
+    for (int rank = 0; rank < files.size(); ++rank) {
+        const FileSymbols &file = *files.at(rank);
+        const QList<int> &order = fields ? file.sortedFields : file.sortedOthers;
+        const auto first = std::lower_bound(order.begin(), order.end(), prefix, [&file](int index, const QByteArray &p) {
+            return qstricmp(file.globals.at(index).name.constData(), p.constData()) < 0;
+        });
+        if (first != order.end() && startsWithNoCase(file.globals.at(*first).name, prefix))
+            heap.push_back(Cursor{&file, &order, first - order.begin(), rank});
+    }
+    // A heap with the smallest name (and then the earliest file) on top.
+    const auto after = [](const Cursor &a, const Cursor &b) {
+        const QByteArray &x = a.symbol().name;
+        const QByteArray &y = b.symbol().name;
+        const int order = qstricmp(x.constData(), y.constData());
+        if (order != 0)
+            return order > 0;
+        if (x != y)
+            return y < x;
+        return a.rank > b.rank;
+    };
+    const auto next = [&heap, &after, &prefix]() {
+        std::pop_heap(heap.begin(), heap.end(), after);
+        Cursor cursor = heap.back();
+        heap.pop_back();
+        const QuakeCSymbol *symbol = &cursor.symbol();
+        if (++cursor.at < cursor.order->size() && startsWithNoCase(cursor.symbol().name, prefix)) {
+            heap.push_back(cursor);
+            std::push_heap(heap.begin(), heap.end(), after);
+        }
+        return symbol;
+    };
+    std::make_heap(heap.begin(), heap.end(), after);
+    while (!heap.empty() && out.size() < limit) {
+        const QuakeCSymbol *best = next();
+        while (!heap.empty() && heap.front().symbol().name == best->name) {
+            const QuakeCSymbol *other = next();
+            if (better(*other, *best))
+                best = other;
+        }
+        if (!taken.contains(best->name))
+            out.append(*best);
+    }
+}
+
+// Where text (lower case) stands in name, ignoring case; -1 when nowhere.
+qsizetype findNoCase(const QByteArray &name, const QByteArray &text)
+{
+    for (qsizetype at = 0; at + text.size() <= name.size(); ++at) {
+        if (qstrnicmp(name.constData() + at, text.constData(), text.size()) == 0)
+            return at;
+    }
+    return -1;
 }
 
 } // namespace
@@ -95,6 +171,11 @@ FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols)
             entry->locals.append(std::move(symbol));
         }
     }
+    for (int i = 0; i < entry->globals.size(); ++i)
+        (entry->globals.at(i).kind == QuakeCSymbol::Kind::Field ? entry->sortedFields : entry->sortedOthers).append(i);
+    const auto byName = [&globals = entry->globals](int a, int b) { return lessNoCase(globals.at(a).name, globals.at(b).name); };
+    std::sort(entry->sortedFields.begin(), entry->sortedFields.end(), byName);
+    std::sort(entry->sortedOthers.begin(), entry->sortedOthers.end(), byName);
     return entry;
 }
 
@@ -236,21 +317,7 @@ QList<QuakeCSymbol> SymbolIndex::completions(const QByteArray &prefix, const QSt
         addGroup(group);
     }
 
-    QHash<QByteArray, const QuakeCSymbol *> globals;
-    for (const FilePointer &entry : d->ordered) {
-        for (const QuakeCSymbol &symbol : entry->globals) {
-            if ((symbol.kind == QuakeCSymbol::Kind::Field) != afterDot || !startsWithNoCase(symbol.name, prefix)
-                || taken.contains(symbol.name))
-                continue;
-            auto found = globals.find(symbol.name);
-            if (found == globals.end())
-                globals.insert(symbol.name, &symbol);
-            else if (better(symbol, *found.value()))
-                found.value() = &symbol;
-        }
-    }
-    QList<const QuakeCSymbol *> group(globals.cbegin(), globals.cend());
-    addGroup(group);
+    mergeGlobals(d->ordered, prefix, afterDot, taken, limit, out);
     return out;
 }
 
@@ -281,14 +348,12 @@ QList<QuakeCSymbol> SymbolIndex::search(const QByteArray &text, int limit) const
         int rank; // 0 the whole name, 1 its start, 2 anywhere
     };
     QHash<QByteArray, Hit> hits;
-    QByteArray lower;
     for (const FilePointer &entry : d->ordered) {
         for (const QuakeCSymbol &symbol : entry->globals) {
-            lower = symbol.name.toLower();
-            const qsizetype at = lower.indexOf(needle);
+            const qsizetype at = findNoCase(symbol.name, needle);
             if (at < 0)
                 continue;
-            const int rank = lower.size() == needle.size() ? 0 : at == 0 ? 1 : 2;
+            const int rank = symbol.name.size() == needle.size() ? 0 : at == 0 ? 1 : 2;
             auto found = hits.find(symbol.name);
             if (found == hits.end())
                 hits.insert(symbol.name, Hit{&symbol, rank});

@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -104,20 +106,26 @@ void CodeIndex::reindexProject()
     // from disk by the worker.
     const QHash<QString, QByteArray> unsaved = m_unsaved;
     post([files, unsaved](Worker &worker) {
-        QList<std::pair<QString, QList<QuakeCSymbol>>> scanned;
-        scanned.reserve(files.size() + unsaved.size());
-        for (const QString &file : files) {
+        QStringList all = files;
+        for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
+            if (!files.contains(it.key()))
+                all.append(it.key());
+        }
+        // Files are independent of each other: every processor takes some.
+        using Scan = std::pair<QString, std::optional<QList<QuakeCSymbol>>>;
+        const QList<Scan> scans = QtConcurrent::blockingMapped(all, [&unsaved, &worker](const QString &file) {
             if (worker.stopping)
-                return;
+                return Scan{file, std::nullopt};
             bool ok = true;
             const auto found = unsaved.constFind(file);
             const QByteArray text = found != unsaved.cend() ? found.value() : readFile(file, &ok);
-            if (ok)
-                scanned.append({file, indexQuakeC(text, file)});
-        }
-        for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
-            if (!files.contains(it.key()))
-                scanned.append({it.key(), indexQuakeC(it.value(), it.key())});
+            return ok ? Scan{file, indexQuakeC(text, file)} : Scan{file, std::nullopt};
+        });
+        QList<std::pair<QString, QList<QuakeCSymbol>>> scanned;
+        scanned.reserve(scans.size());
+        for (const Scan &scan : scans) {
+            if (scan.second)
+                scanned.append({scan.first, *scan.second});
         }
         worker.index = SymbolIndex();
         worker.index.setFiles(std::move(scanned), files);

@@ -262,6 +262,8 @@ void tst_SymbolIndex::completionLimit()
     QCOMPARE(go.size(), 1);
     QVERIFY(go.first().isDefinition);
     QCOMPARE(go.first().file, fileB);
+    const SymbolIndex sameFile = indexOf({{fileA, "void() go;\nvoid() Go;\nvoid() go = { };\nvoid() gO;"}});
+    QCOMPARE(places(sameFile.completions("g", fileA, 0, false)), QStringList({"a.qc:1", "a.qc:3", "a.qc:2"}));
 }
 
 void tst_SymbolIndex::search()
