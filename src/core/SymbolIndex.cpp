@@ -163,6 +163,7 @@ FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols)
 {
     auto entry = std::make_shared<FileSymbols>();
     entry->file = file;
+    entry->globals.reserve(symbols.size());
     for (QuakeCSymbol &symbol : symbols) {
         if (symbol.isGlobal()) {
             entry->byName[symbol.name].append(int(entry->globals.size()));
