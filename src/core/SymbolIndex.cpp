@@ -163,7 +163,12 @@ FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols)
 {
     auto entry = std::make_shared<FileSymbols>();
     entry->file = file;
-    entry->globals.reserve(symbols.size());
+    // Exactly the room needed: a snapshot keeps these lists for its life.
+    const qsizetype globals = std::count_if(symbols.cbegin(), symbols.cend(), [](const QuakeCSymbol &symbol) {
+        return symbol.isGlobal();
+    });
+    entry->globals.reserve(globals);
+    entry->locals.reserve(symbols.size() - globals);
     for (QuakeCSymbol &symbol : symbols) {
         if (symbol.isGlobal()) {
             entry->byName[symbol.name].append(int(entry->globals.size()));
