@@ -9,13 +9,12 @@ MessagesFilter::MessagesFilter(int kindRole, QObject *parent)
 
 void MessagesFilter::setSourceModel(QAbstractItemModel *source)
 {
-    if (sourceModel())
-        disconnect(sourceModel(), nullptr, this, nullptr);
+    disconnect(m_sourceReset);
     m_hiddenBelow = 0;
     // Connected before the base class's own handler, so that the proxy
     // rebuilds itself over the new log with nothing hidden.
     if (source)
-        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_hiddenBelow = 0; });
+        m_sourceReset = connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_hiddenBelow = 0; });
     QSortFilterProxyModel::setSourceModel(source);
 }
 

@@ -32,6 +32,7 @@ protected:
 private:
     static int bit(CompilerMessage::Kind kind) { return 1 << int(kind); }
 
+    QMetaObject::Connection m_sourceReset;
     int m_kindRole;
     int m_hiddenBelow = 0;
     int m_shownKinds = ~0;

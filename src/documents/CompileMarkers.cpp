@@ -4,6 +4,7 @@
 #include "app/TlvFuncs.h"
 #include "core/CompilerMessagesModel.h"
 #include "core/DocumentPath.h"
+#include "core/ProblemsModel.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 
@@ -85,7 +86,10 @@ bool CompileMarkers::addMark(int row)
     mark.canonicalPath = QFileInfo(mark.path).canonicalFilePath();
     mark.line = line - 1;
     mark.error = error;
-    mark.text = message.text;
+    // Under its line the message needs no file and line of its own.
+    const QString detail = ProblemsModel::detailOf(message.text, jump.lineText);
+    mark.text = detail == message.text ? message.text
+                                       : (error ? QStringLiteral("Error: ") : QStringLiteral("Warning: ")) + detail;
     m_marks.push_back(std::move(mark));
     return true;
 }

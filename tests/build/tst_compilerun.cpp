@@ -114,7 +114,8 @@ void tst_CompileRun::errorOpensTheFileAtTheLine()
     QVERIFY(!QFile::exists(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat"))));
     // The real compiler's error is marked where it says, with its text under the line.
     QTRY_VERIFY(document->rtfText()->markersAtLine(3) & (1 << CompileMarkers::errorMarker));
-    QVERIFY(document->rtfText()->annotation(3).split(QLatin1Char('\n')).contains(lastError));
+    const QString place = QStringLiteral("ERROR: sub/b.qc(4): ");
+    QVERIFY(document->rtfText()->annotation(3).split(QLatin1Char('\n')).contains(QStringLiteral("Error: ") + lastError.mid(place.size())));
 }
 
 void tst_CompileRun::cleanCompileCopiesIntoGameFolder()

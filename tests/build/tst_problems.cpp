@@ -333,11 +333,13 @@ void tst_Problems::markersInOpenAndLaterDocuments()
     frmDocument *before = m_subsystems->documents.OpenDocument(QDir(m_src).filePath(QStringLiteral("defs.qc")), 0);
     QVERIFY(before);
     readLog("defs.qc\nERROR: defs.qc(2): first\nWARNING: defs.qc(5): unused\nsub/b.qc\nWARNING: sub/b.qc(4): odd\n"
-            "ERROR: sub/b.qc(7): second\nERROR: defs.qc(40): past the end\n");
+            "ERROR: sub/b.qc(7): second\nWARNING: defs.qc(7): \nERROR: defs.qc(40): past the end\n");
     QCOMPARE(markedLines(before, CompileMarkers::errorMarker), QList<int>{1});
-    QCOMPARE(markedLines(before, CompileMarkers::warningMarker), QList<int>{4});
-    QCOMPARE(before->rtfText()->annotation(1), QStringLiteral("ERROR: defs.qc(2): first"));
-    QCOMPARE(before->rtfText()->annotation(4), QStringLiteral("WARNING: defs.qc(5): unused"));
+    QCOMPARE(markedLines(before, CompileMarkers::warningMarker), (QList<int>{4, 6}));
+    // A message with nothing after its place is shown whole.
+    QCOMPARE(before->rtfText()->annotation(6), QStringLiteral("WARNING: defs.qc(7): "));
+    QCOMPARE(before->rtfText()->annotation(1), QStringLiteral("Error: first"));
+    QCOMPARE(before->rtfText()->annotation(4), QStringLiteral("Warning: unused"));
     QCOMPARE(before->rtfText()->annotation(0), QString());
     // The symbol margin shows the two markers.
     const int mask = before->rtfText()->marginMarkerMask(CompileMarkers::symbolMargin);
@@ -352,8 +354,8 @@ void tst_Problems::markersInOpenAndLaterDocuments()
     QVERIFY(after);
     QTRY_COMPARE(markedLines(after, CompileMarkers::errorMarker), QList<int>{6});
     QCOMPARE(markedLines(after, CompileMarkers::warningMarker), QList<int>{3});
-    QCOMPARE(after->rtfText()->annotation(6), QStringLiteral("ERROR: sub/b.qc(7): second"));
-    QCOMPARE(after->rtfText()->annotation(3), QStringLiteral("WARNING: sub/b.qc(4): odd"));
+    QCOMPARE(after->rtfText()->annotation(6), QStringLiteral("Error: second"));
+    QCOMPARE(after->rtfText()->annotation(3), QStringLiteral("Warning: odd"));
 
     // Closed and opened again, it is marked again.
     after->parentWidget()->close();
@@ -371,12 +373,12 @@ void tst_Problems::markersMoveWithEdits()
     QsciScintilla *editor = document->rtfText();
     editor->insertAt(QStringLiteral("// one\r\n// two\r\n"), 0, 0);
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), (QList<int>{4, 9}));
-    QCOMPARE(editor->annotation(4), QStringLiteral("WARNING: defs.qc(3): w"));
+    QCOMPARE(editor->annotation(4), QStringLiteral("Warning: w"));
     QCOMPARE(editor->annotation(2), QString());
     // An edit below a mark leaves it; one between the marks moves the second.
     editor->insertAt(QStringLiteral("// three\r\n"), 6, 0);
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), (QList<int>{4, 10}));
-    QCOMPARE(editor->annotation(10), QStringLiteral("WARNING: defs.qc(8): v"));
+    QCOMPARE(editor->annotation(10), QStringLiteral("Warning: v"));
 }
 
 void tst_Problems::markersLeaveAtTheNextCompile()
@@ -393,7 +395,7 @@ void tst_Problems::markersLeaveAtTheNextCompile()
     readLog("defs.qc\nWARNING: defs.qc(9): x\n");
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), QList<int>{8});
     QCOMPARE(document->rtfText()->annotation(2), QString());
-    QCOMPARE(document->rtfText()->annotation(8), QStringLiteral("WARNING: defs.qc(9): x"));
+    QCOMPARE(document->rtfText()->annotation(8), QStringLiteral("Warning: x"));
     readLog("defs.qc\nCompile Complete\n");
     QVERIFY(markedLines(document, CompileMarkers::warningMarker).isEmpty());
     QVERIFY(markedLines(document, CompileMarkers::errorMarker).isEmpty());
@@ -407,7 +409,7 @@ void tst_Problems::severalMessagesOnOneLine()
     readLog("WARNING: defs.qc(4): w\nERROR: defs.qc(4): e\n");
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), QList<int>{3});
     QCOMPARE(markedLines(document, CompileMarkers::errorMarker), QList<int>{3});
-    QCOMPARE(document->rtfText()->annotation(3), QStringLiteral("WARNING: defs.qc(4): w\nERROR: defs.qc(4): e"));
+    QCOMPARE(document->rtfText()->annotation(3), QStringLiteral("Warning: w\nError: e"));
 }
 
 void tst_Problems::clearOnImmediateEmptiesOnlyTheView()

@@ -153,6 +153,18 @@ void tst_ProblemsModel::clearHidesTheRowsOfNow()
     messages.setLog(QStringLiteral("x\ny\n"));
     QCOMPARE(shown.rowCount(), 2);
     QVERIFY(!shown.isCleared());
+    // Another source shows whole and is followed as the first was.
+    shown.clearView();
+    CompilerMessagesModel other(PathStyle::posix());
+    other.setLog(QStringLiteral("p\nq\n"));
+    shown.setSourceModel(&other);
+    QCOMPARE(shown.rowCount(), 2);
+    other.append(QStringLiteral("r"));
+    QCOMPARE(shown.rowCount(), 3);
+    shown.clearView();
+    QCOMPARE(shown.rowCount(), 0);
+    other.setLog(QStringLiteral("s\n"));
+    QCOMPARE(shown.rowCount(), 1);
 }
 
 void tst_ProblemsModel::kindsAndSorting()
