@@ -83,7 +83,11 @@ bool CompileMarkers::addMark(int row)
         return false;
     Mark mark;
     mark.path = DocumentPath::ResolveParentSteps(jump.path, PathStyle::native());
-    mark.canonicalPath = QFileInfo(mark.path).canonicalFilePath();
+    // One file look-up per file named, however many messages name it.
+    auto known = m_canonicalPaths.constFind(mark.path);
+    if (known == m_canonicalPaths.constEnd())
+        known = m_canonicalPaths.insert(mark.path, QFileInfo(mark.path).canonicalFilePath());
+    mark.canonicalPath = known.value();
     mark.line = line - 1;
     mark.error = error;
     // Under its line the message needs no file and line of its own.
@@ -97,6 +101,7 @@ bool CompileMarkers::addMark(int row)
 void CompileMarkers::messagesReset()
 {
     m_marks.clear();
+    m_canonicalPaths.clear();
     for (int row = 0; row < m_messages.rowCount(); ++row)
         addMark(row);
     for (frmDocument *document : m_documents.documents())
@@ -109,27 +114,33 @@ void CompileMarkers::messagesInserted(int first, int last)
         if (!addMark(row))
             continue;
         for (frmDocument *document : m_documents.documents()) {
-            if (names(m_marks.back(), document))
+            if (names(m_marks.back(), DocumentName(document)))
                 apply(*document->rtfText(), m_marks.back());
         }
     }
 }
 
-bool CompileMarkers::names(const Mark &mark, const frmDocument *document) const
+CompileMarkers::DocumentName::DocumentName(const frmDocument *document)
+    : name(document->name())
+    , canonicalPath(QFileInfo(name).canonicalFilePath())
 {
-    const QString name = document->name();
-    if (name == mark.path)
+}
+
+bool CompileMarkers::names(const Mark &mark, const DocumentName &document)
+{
+    if (document.name == mark.path)
         return true;
     // The same file reached by another path (a link, a "." step).
-    return !mark.canonicalPath.isEmpty() && QFileInfo(name).canonicalFilePath() == mark.canonicalPath;
+    return !mark.canonicalPath.isEmpty() && document.canonicalPath == mark.canonicalPath;
 }
 
 void CompileMarkers::markDocument(frmDocument *document)
 {
     QsciScintilla &editor = *document->rtfText();
     unmark(editor);
+    const DocumentName name(document);
     for (const Mark &mark : m_marks) {
-        if (names(mark, document))
+        if (names(mark, name))
             apply(editor, mark);
     }
 }

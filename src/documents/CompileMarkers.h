@@ -6,6 +6,7 @@
 
 #include <Qsci/qscistyle.h>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -52,7 +53,14 @@ private:
     void messagesInserted(int first, int last);
     void documentCreated(frmDocument *document);
     bool addMark(int row);
-    bool names(const Mark &mark, const frmDocument *document) const;
+    // A window's file, looked up once for all the marks.
+    struct DocumentName
+    {
+        explicit DocumentName(const frmDocument *document);
+        QString name;
+        QString canonicalPath;
+    };
+    static bool names(const Mark &mark, const DocumentName &document);
     void apply(QsciScintilla &editor, const Mark &mark);
     void prepare(QsciScintilla &editor);
     static void unmark(QsciScintilla &editor);
@@ -62,6 +70,7 @@ private:
     DocumentManager &m_documents;
     MessageScanner m_scanner;
     std::vector<Mark> m_marks;
+    QHash<QString, QString> m_canonicalPaths;
     QsciStyle m_errorStyle;
     QsciStyle m_warningStyle;
 };
