@@ -49,6 +49,7 @@ private slots:
     void markersMoveWithEdits();
     void markersLeaveAtTheNextCompile();
     void severalMessagesOnOneLine();
+    void markersReachAFileByAnotherPath();
 
     void clearOnImmediateEmptiesOnlyTheView();
     void clearOnProblemsHidesItsRows();
@@ -410,6 +411,17 @@ void tst_Problems::severalMessagesOnOneLine()
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), QList<int>{3});
     QCOMPARE(markedLines(document, CompileMarkers::errorMarker), QList<int>{3});
     QCOMPARE(document->rtfText()->annotation(3), QStringLiteral("Warning: w\nError: e"));
+}
+
+void tst_Problems::markersReachAFileByAnotherPath()
+{
+    const QString link = QDir(m_src).filePath(QStringLiteral("link.qc"));
+    QVERIFY(QFile::link(QDir(m_src).filePath(QStringLiteral("defs.qc")), link));
+    frmDocument *document = m_subsystems->documents.OpenDocument(link, 0);
+    QVERIFY(document);
+    QCOMPARE(document->name(), link);
+    readLog("WARNING: defs.qc(3): w\nWARNING: sub/../defs.qc(5): v\nWARNING: sub/b.qc(4): elsewhere\n");
+    QCOMPARE(markedLines(document, CompileMarkers::warningMarker), (QList<int>{2, 4}));
 }
 
 void tst_Problems::clearOnImmediateEmptiesOnlyTheView()
