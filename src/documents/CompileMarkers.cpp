@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <map>
+
 namespace {
 
 const int errorMask = 1 << CompileMarkers::errorMarker;
@@ -114,8 +116,11 @@ void CompileMarkers::messagesInserted(int first, int last)
         if (!addMark(row))
             continue;
         for (frmDocument *document : m_documents.documents()) {
-            if (names(m_marks.back(), DocumentName(document)))
-                apply(*document->rtfText(), m_marks.back());
+            if (!names(m_marks.back(), DocumentName(document)))
+                continue;
+            prepare(*document->rtfText());
+            setStyles(*document->rtfText());
+            apply(*document->rtfText(), m_marks.back());
         }
     }
 }
@@ -138,10 +143,32 @@ void CompileMarkers::markDocument(frmDocument *document)
 {
     QsciScintilla &editor = *document->rtfText();
     unmark(editor);
+    // Gathered per line first, so that each line is annotated once.
+    struct Line
+    {
+        QString text;
+        bool error = false;
+        bool warning = false;
+    };
+    std::map<int, Line> lines;
     const DocumentName name(document);
     for (const Mark &mark : m_marks) {
-        if (names(mark, name))
-            apply(editor, mark);
+        if (!names(mark, name) || mark.line >= editor.lines())
+            continue;
+        Line &line = lines[mark.line];
+        line.text += line.text.isEmpty() ? mark.text : QLatin1Char('\n') + mark.text;
+        (mark.error ? line.error : line.warning) = true;
+    }
+    if (lines.empty())
+        return;
+    prepare(editor);
+    setStyles(editor);
+    for (const auto &[number, line] : lines) {
+        if (line.error)
+            editor.markerAdd(number, errorMarker);
+        if (line.warning)
+            editor.markerAdd(number, warningMarker);
+        editor.annotate(number, line.text, line.error ? errorStyle : warningStyle);
     }
 }
 
@@ -171,21 +198,27 @@ void CompileMarkers::prepare(QsciScintilla &editor)
     editor.setAnnotationDisplay(QsciScintilla::AnnotationBoxed);
 }
 
+void CompileMarkers::setStyles(QsciScintilla &editor)
+{
+    for (const bool error : {true, false}) {
+        QsciStyle &style = error ? m_errorStyle : m_warningStyle;
+        const Tint tint = tintFor(error, editor.paper());
+        style.setColor(tint.text);
+        style.setPaper(tint.paper);
+        style.setFont(editor.font());
+        style.apply(&editor);
+    }
+}
+
 void CompileMarkers::apply(QsciScintilla &editor, const Mark &mark)
 {
     if (mark.line >= editor.lines())
         return;
-    prepare(editor);
     editor.markerAdd(mark.line, mark.error ? errorMarker : warningMarker);
     // Several messages on one line share its annotation, coloured as an
     // error when any of them is one.
     const QString before = editor.annotation(mark.line);
     const QString text = before.isEmpty() ? mark.text : before + QLatin1Char('\n') + mark.text;
     const bool error = (editor.markersAtLine(mark.line) & errorMask) != 0;
-    QsciStyle &style = error ? m_errorStyle : m_warningStyle;
-    const Tint tint = tintFor(error, editor.paper());
-    style.setColor(tint.text);
-    style.setPaper(tint.paper);
-    style.setFont(editor.font());
-    editor.annotate(mark.line, text, style);
+    editor.annotate(mark.line, text, error ? errorStyle : warningStyle);
 }

@@ -62,7 +62,10 @@ private:
     };
     static bool names(const Mark &mark, const DocumentName &document);
     void apply(QsciScintilla &editor, const Mark &mark);
+    // Once per editor: the markers, the symbol margin, boxed annotations.
     void prepare(QsciScintilla &editor);
+    // The annotation styles in colours that suit the editor's paper.
+    void setStyles(QsciScintilla &editor);
     static void unmark(QsciScintilla &editor);
 
     TlvFuncs &m_tlv;
