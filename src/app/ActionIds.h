@@ -43,6 +43,13 @@ inline constexpr QLatin1StringView EditFindFiles{"mnuEditFindFiles"};
 inline constexpr QLatin1StringView EditReplace{"mnuEditReplace"};
 inline constexpr QLatin1StringView EditBarGoTo{"mnuEditBarGoTo"};
 inline constexpr QLatin1StringView EditGoToLine{"mnuEditGoToLine"};
+inline constexpr QLatin1StringView EditBarCode{"mnuEditBarCode"};
+inline constexpr QLatin1StringView EditGoToDefinition{"mnuEditGoToDefinition"};
+inline constexpr QLatin1StringView EditGoToDeclaration{"mnuEditGoToDeclaration"};
+inline constexpr QLatin1StringView EditGoBack{"mnuEditGoBack"};
+inline constexpr QLatin1StringView EditFindReferences{"mnuEditFindReferences"};
+inline constexpr QLatin1StringView EditGoToSymbol{"mnuEditGoToSymbol"};
+inline constexpr QLatin1StringView EditCompleteWord{"mnuEditCompleteWord"};
 
 // View menu
 inline constexpr QLatin1StringView ViewMenu{"mnuView"};
@@ -54,6 +61,9 @@ inline constexpr QLatin1StringView ViewFoldAll{"mnuViewFoldAll"};
 inline constexpr QLatin1StringView ViewUnfoldAll{"mnuViewUnfoldAll"};
 inline constexpr QLatin1StringView ViewBar1{"mnuViewBar1"};
 inline constexpr QLatin1StringView ViewWhitespace{"mnuViewWhitespace"};
+inline constexpr QLatin1StringView ViewBar2{"mnuViewBar2"};
+// The Outline pane's own show/hide item, added once the pane exists.
+inline constexpr QLatin1StringView ViewOutline{"mnuViewOutline"};
 
 // Tools menu
 inline constexpr QLatin1StringView ToolsMenu{"mnuTools"};

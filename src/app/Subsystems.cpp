@@ -11,6 +11,7 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     , findInFiles(tlv, views, documents)
     , codeIndex(tlv, documents, projects)
     , problems(tlv, views, documents, build)
+    , intelligence(tlv, views, documents, codeIndex)
     , m_tlv(tlv)
 {
     QObject::connect(&recentFiles, &RecentFiles::fileChosen, &documents,
@@ -21,6 +22,7 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     m_tlv.build = &build;
     m_tlv.findInFiles = &findInFiles;
     m_tlv.codeIndex = &codeIndex;
+    m_tlv.intelligence = &intelligence;
 }
 
 Subsystems::~Subsystems()
@@ -31,6 +33,7 @@ Subsystems::~Subsystems()
         if (entry == own)
             entry = nullptr;
     };
+    clear(m_tlv.intelligence, &intelligence);
     clear(m_tlv.codeIndex, &codeIndex);
     clear(m_tlv.findInFiles, &findInFiles);
     clear(m_tlv.build, &build);

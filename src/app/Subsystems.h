@@ -7,6 +7,7 @@
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
 #include "intelligence/CodeIndex.h"
+#include "intelligence/CodeIntelligence.h"
 #include "project/ProjectManager.h"
 
 class MainWindowViews;
@@ -31,6 +32,7 @@ public:
     CodeIndex codeIndex;
     // After Find in Files: its tab comes after the first three.
     Problems problems;
+    CodeIntelligence intelligence;
 
 private:
     TlvFuncs &m_tlv;

@@ -14,6 +14,7 @@ class ProjectManager;
 class BuildManager;
 class FindInFiles;
 class CodeIndex;
+class CodeIntelligence;
 
 // The program's shared state: made once by the start procedure and handed to
 // every window; a test makes its own over a memory store, a scripted
@@ -80,6 +81,7 @@ public:
     BuildManager *build = nullptr;
     FindInFiles *findInFiles = nullptr;
     CodeIndex *codeIndex = nullptr;
+    CodeIntelligence *intelligence = nullptr;
 
     static QString appVersion();
     static QString fileFilter();

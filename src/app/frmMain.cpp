@@ -18,6 +18,7 @@
 #include "core/SettingsStore.h"
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
+#include "intelligence/CodeIntelligence.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "project/ProjectManager.h"
@@ -156,6 +157,13 @@ void frmMain::createMenus()
     addItem(edit, ActionIds::EditReplace, QStringLiteral("Replace..."));
     addSeparator(edit, ActionIds::EditBarGoTo);
     addItem(edit, ActionIds::EditGoToLine, QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+    addSeparator(edit, ActionIds::EditBarCode);
+    addItem(edit, ActionIds::EditGoToDefinition, QStringLiteral("Go to &Definition"), QKeySequence(Qt::Key_F12));
+    addItem(edit, ActionIds::EditGoToDeclaration, QStringLiteral("Go to D&eclaration"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    addItem(edit, ActionIds::EditGoBack, QStringLiteral("Go &Back"), QKeySequence(Qt::ALT | Qt::Key_Left));
+    addItem(edit, ActionIds::EditFindReferences, QStringLiteral("Find &References"), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    addItem(edit, ActionIds::EditGoToSymbol, QStringLiteral("Go to &Symbol..."), QKeySequence(Qt::CTRL | Qt::Key_T));
+    addItem(edit, ActionIds::EditCompleteWord, QStringLiteral("Complete &Word"), QKeySequence(Qt::CTRL | Qt::Key_Space));
 
     QMenu *view = addMenu(ActionIds::ViewMenu, QStringLiteral("&View"));
     addItem(view, ActionIds::ViewZoomIn, QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
@@ -282,6 +290,17 @@ void frmMain::createPanes()
 void frmMain::createSubsystems()
 {
     m_subsystems = std::make_unique<Subsystems>(m_tlv, *this);
+    // The Outline starts hidden; View shows it.
+    QDockWidget *outline = m_subsystems->intelligence.outlineDock();
+    addDockWidget(Qt::RightDockWidgetArea, outline);
+    outline->hide();
+    QAction *showOutline = outline->toggleViewAction();
+    showOutline->setObjectName(ActionIds::ViewOutline);
+    showOutline->setText(QStringLiteral("&Outline"));
+    QMenu *view = menu(ActionIds::ViewMenu);
+    addSeparator(view, ActionIds::ViewBar2);
+    view->addAction(showOutline);
+    m_actions.insert(showOutline->objectName(), showOutline);
 }
 
 void frmMain::connectCommands()

@@ -72,9 +72,13 @@ void frmDocument::createEditor()
     EditorPreferences *preferences = m_tlv.documents ? m_tlv.documents->editorPreferences() : nullptr;
     new EditorAppearance(*m_editor, *m_lexer, preferences);
     new EditorKeyFilter(*m_editor, preferences);
-    // Cut, copy, paste and select all are the menu's commands; the editor
-    // must not take their keys first.
-    for (const QKeyCombination combination : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A}) {
+    // Cut, copy, paste and select all are the menu's commands, as are the
+    // code look-ups (Ctrl+T is the editor's own line swap otherwise); the
+    // editor must not take their keys first.
+    for (const QKeyCombination combination :
+         {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A,
+          Qt::CTRL | Qt::Key_T, QKeyCombination(Qt::Key_F12), Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12,
+          Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Space}) {
         const int key = combination.toCombined();
         for (QsciCommand *command : m_editor->standardCommands()->commands()) {
             if (command->key() == key)

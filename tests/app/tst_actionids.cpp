@@ -93,6 +93,13 @@ void tst_ActionIds::everyNameIsWired_data()
     row("mnuEditReplace", ActionIds::EditReplace, Kind::Command, true);
     row("mnuEditBarGoTo", ActionIds::EditBarGoTo, Kind::Separator, true);
     row("mnuEditGoToLine", ActionIds::EditGoToLine, Kind::Command, true);
+    row("mnuEditBarCode", ActionIds::EditBarCode, Kind::Separator, true);
+    row("mnuEditGoToDefinition", ActionIds::EditGoToDefinition, Kind::Command, true);
+    row("mnuEditGoToDeclaration", ActionIds::EditGoToDeclaration, Kind::Command, true);
+    row("mnuEditGoBack", ActionIds::EditGoBack, Kind::Command, true);
+    row("mnuEditFindReferences", ActionIds::EditFindReferences, Kind::Command, true);
+    row("mnuEditGoToSymbol", ActionIds::EditGoToSymbol, Kind::Command, true);
+    row("mnuEditCompleteWord", ActionIds::EditCompleteWord, Kind::Command, true);
     row("mnuView", ActionIds::ViewMenu, Kind::Menu, true);
     row("mnuViewZoomIn", ActionIds::ViewZoomIn, Kind::Command, true);
     row("mnuViewZoomOut", ActionIds::ViewZoomOut, Kind::Command, true);
@@ -102,6 +109,8 @@ void tst_ActionIds::everyNameIsWired_data()
     row("mnuViewUnfoldAll", ActionIds::ViewUnfoldAll, Kind::Command, true);
     row("mnuViewBar1", ActionIds::ViewBar1, Kind::Separator, true);
     row("mnuViewWhitespace", ActionIds::ViewWhitespace, Kind::Command, true);
+    row("mnuViewBar2", ActionIds::ViewBar2, Kind::Separator, true);
+    row("mnuViewOutline", ActionIds::ViewOutline, Kind::Command, true);
     row("mnuTools", ActionIds::ToolsMenu, Kind::Menu, true);
     row("mnuToolsRecMacro", ActionIds::ToolsRecMacro, Kind::Command, true);
     row("mnuToolsPlayMacro", ActionIds::ToolsPlayMacro, Kind::Command, true);

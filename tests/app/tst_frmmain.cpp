@@ -50,6 +50,7 @@ private slots:
     void toolbarRoutesByKey();
     void tiling();
     void paneProportions();
+    void shortcutsUnique();
 
 private:
     static QStringList namesIn(const QMenu *menu, const QSet<QString> &known);
@@ -96,7 +97,14 @@ void tst_frmMain::menuTable_data()
                                              {"mnuEditFind", "Find", QKeySequence(QStringLiteral("Ctrl+F"))},
                                              {"mnuEditFindNext", "Find Next", QKeySequence(QStringLiteral("F3"))},
                                              {"mnuEditFindFiles", "Find in Files", {}},
-                                             {"mnuEditReplace", "Replace...", {}}});
+                                             {"mnuEditReplace", "Replace...", {}},
+                                             {"mnuEditBarCode", nullptr, {}},
+                                             {"mnuEditGoToDefinition", "Go to &Definition", QKeySequence(QStringLiteral("F12"))},
+                                             {"mnuEditGoToDeclaration", "Go to D&eclaration", QKeySequence(QStringLiteral("Ctrl+F12"))},
+                                             {"mnuEditGoBack", "Go &Back", QKeySequence(QStringLiteral("Alt+Left"))},
+                                             {"mnuEditFindReferences", "Find &References", QKeySequence(QStringLiteral("Shift+F12"))},
+                                             {"mnuEditGoToSymbol", "Go to &Symbol...", QKeySequence(QStringLiteral("Ctrl+T"))},
+                                             {"mnuEditCompleteWord", "Complete &Word", QKeySequence(QStringLiteral("Ctrl+Space"))}});
     QTest::newRow("Tools") << "mnuTools" << "Tools"
                            << separatorAware({{"mnuToolsRecMacro", "Record Macro", {}},
                                               {"mnuToolsPlayMacro", "Play Macro", {}},
@@ -188,6 +196,7 @@ void tst_frmMain::popupMenusAndPanes()
     for (int i = 3; i < tabs->count(); ++i)
         later << tabs->tabText(i);
     QVERIFY(later.contains(QStringLiteral("Problems")));
+    QVERIFY(later.contains(QStringLiteral("References")));
     QCOMPARE(main->action(QStringLiteral("tbCompile"))->data().toString(), QStringLiteral("Compile"));
     QCOMPARE(main->action(QStringLiteral("tbExecute"))->data().toString(), QStringLiteral("Execute"));
 
@@ -416,6 +425,23 @@ void tst_frmMain::paneProportions()
     main->resize(main->width() + 300, main->height() + 200);
     QTRY_VERIFY(qAbs(main->projectPane()->width() - main->width() / 6) <= 8);
     QTRY_VERIFY(qAbs(main->immediatePane()->height() - bottom) <= 2);
+}
+
+void tst_frmMain::shortcutsUnique()
+{
+    // A key given to two items runs neither: Qt reports it as ambiguous.
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    QHash<QKeySequence, QString> owners;
+    for (const QAction *action : main->findChildren<QAction *>()) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            const QString owner = owners.value(key);
+            QVERIFY2(owner.isEmpty(), qPrintable(key.toString() + QStringLiteral(": ") + owner + QStringLiteral(" and ")
+                                                 + action->objectName()));
+            owners.insert(key, action->objectName());
+        }
+    }
+    QCOMPARE(owners.value(QKeySequence(QStringLiteral("F12"))), QStringLiteral("mnuEditGoToDefinition"));
 }
 
 QTEST_MAIN(tst_frmMain)

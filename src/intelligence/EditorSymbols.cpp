@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "intelligence/EditorSymbols.h"
+
+#include "core/QuakeCIdentifier.h"
+#include "core/QuakeCScanner.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+using Sci = QsciScintillaBase;
+}
+
+EditorSymbols::EditorSymbols(QsciScintilla &editor, std::function<SymbolIndex()> snapshot, std::function<QString()> file)
+    : QObject(&editor)
+    , m_editor(editor)
+    , m_snapshot(std::move(snapshot))
+    , m_file(std::move(file))
+{
+}
+
+QByteArrayView EditorSymbols::text() const
+{
+    const auto *data = reinterpret_cast<const char *>(m_editor.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    const auto length = qsizetype(m_editor.SendScintilla(Sci::SCI_GETLENGTH));
+    return data ? QByteArrayView(data, length) : QByteArrayView();
+}
+
+qsizetype EditorSymbols::caret() const
+{
+    return qsizetype(m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS));
+}
+
+int EditorSymbols::lineOf(qsizetype pos) const
+{
+    return int(m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+}
+
+int EditorSymbols::columnOf(qsizetype pos) const
+{
+    const int line = lineOf(pos);
+    return int(pos - qsizetype(m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))));
+}
+
+qsizetype EditorSymbols::positionOf(int line, int column) const
+{
+    const auto start = qsizetype(m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    if (start < 0)
+        return qsizetype(m_editor.SendScintilla(Sci::SCI_GETLENGTH));
+    const auto end = qsizetype(m_editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    return std::min(start + std::max(column, 0), end);
+}
+
+bool EditorSymbols::inCommentOrString(qsizetype pos) const
+{
+    // The colouring runs only over what was shown; bring it up to pos first.
+    const auto styled = qsizetype(m_editor.SendScintilla(Sci::SCI_GETENDSTYLED));
+    if (styled <= pos)
+        m_editor.SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(styled), static_cast<long>(pos + 1));
+    const int style = int(m_editor.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    return style == QuakeCScanner::Comment || style == QuakeCScanner::BlockComment || style == QuakeCScanner::String;
+}
+
+QByteArray EditorSymbols::nameAt(qsizetype pos, qsizetype *start) const
+{
+    const QByteArrayView bytes = text();
+    const QuakeCIdentifier::Span span = QuakeCIdentifier::nameAt(bytes, pos);
+    if (span.isEmpty() || inCommentOrString(span.start))
+        return {};
+    if (start)
+        *start = span.start;
+    return bytes.sliced(span.start, span.length()).toByteArray();
+}
+
+std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
+{
+    qsizetype start = 0;
+    const QByteArray name = nameAt(pos, &start);
+    if (name.isEmpty())
+        return std::nullopt;
+    const SymbolIndex index = snapshot();
+    // After a "." a name is a field, whatever local or global shares it.
+    if (QuakeCIdentifier::followsDot(text(), start)) {
+        for (const QuakeCSymbol &symbol : index.declarations(name)) {
+            if (symbol.kind == QuakeCSymbol::Kind::Field)
+                return symbol;
+        }
+    }
+    return index.definitionAt(name, file(), lineOf(pos));
+}
