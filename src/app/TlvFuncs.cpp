@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TlvFuncs.h"
 
+#include "core/ProgsSource.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsKeys.h"
 
@@ -83,7 +84,8 @@ QString TlvFuncs::compileFolder() const
     if (m_compileFolder.isEmpty()) {
         const QString state = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         m_ownCompileRoot = QDir(state).filePath(QStringLiteral("compile/%1").arg(QCoreApplication::applicationPid()));
-        m_compileFolder = m_ownCompileRoot + QStringLiteral("/w/w/w");
+        // As deep as an output path may climb, so that it lands inside.
+        m_compileFolder = m_ownCompileRoot + QStringLiteral("/w").repeated(ProgsSource::maxOutputClimb);
     }
     return m_compileFolder;
 }

@@ -6,6 +6,7 @@
 #include "app/TlvFuncs.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
+#include "core/ProgsSource.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
@@ -83,7 +84,12 @@ void BuildManager::Compile()
     QFile::remove(logPath());
     const QStringList arguments{QStringLiteral("-src"), m_tlv.ProjectFolder, QStringLiteral("-allownest"),
                                 QStringLiteral("-warn"), QString::number(m_tlv.WarningLevel)};
-    m_documents.SaveAllDocuments();
+    // A Cancel on the way means the user does not want this compile (or the
+    // run after it) yet.
+    if (!m_documents.SaveAllDocuments()) {
+        m_tlv.RunAfterCompile = false;
+        return;
+    }
     QDir().mkpath(m_tlv.compileFolder());
     if (!m_tlv.shell().RunProgram(m_tlv.compileFolder(), driverPath(), arguments)) {
         m_tlv.prompter().message(QStringLiteral("Could not start the compiler: ") + driverPath());
@@ -146,11 +152,30 @@ void BuildManager::ReadCompileLog()
 
 bool BuildManager::copyOutput()
 {
+    // The output is found as the compiler found it, in the project file it
+    // compiled, never by a line's text: a comment naming another ".dat"
+    // must not decide which file becomes the game's progs.
+    QFile project(m_tlv.ProjectFile);
+    if (!project.open(QIODevice::ReadOnly)) {
+        m_views.statusLine()->showMessage(QStringLiteral("Could not copy the compiled output: could not read %1: %2")
+                                              .arg(m_tlv.ProjectFile, project.errorString()));
+        return false;
+    }
+    const QString output = ProgsSource::compiledOutput(project.readAll());
+    if (output.isEmpty()) {
+        m_views.statusLine()->showMessage(QStringLiteral("Did not copy the compiled output: the project names none"));
+        return false;
+    }
+    if (!ProgsSource::outputStaysInside(output)) {
+        m_views.statusLine()->showMessage(
+            QStringLiteral("Did not copy the compiled output \"%1\": the path leaves the compile folder").arg(output));
+        return false;
+    }
     const PathStyle style = PathStyle::native();
-    const QString output = style.toNative(m_tlv.ProjectOutput);
-    const QString source = QDir::cleanPath(style.join(m_tlv.compileFolder(), output));
+    const QString native = style.toNative(output);
+    const QString source = QDir::cleanPath(style.join(m_tlv.compileFolder(), native));
     const QString quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
-    const QString target = style.join(style.join(quakeFolder, m_tlv.ProjectGameDir), style.fileName(output));
+    const QString target = style.join(style.join(quakeFolder, m_tlv.ProjectGameDir), style.fileName(native));
     QFile in(source);
     const FileWriter::Result copied = in.open(QIODevice::ReadOnly) ? FileWriter::write(target, in.readAll())
                                                                    : FileWriter::Result{false, in.errorString()};

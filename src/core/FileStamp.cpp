@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileStamp.h"
 
+#include "core/NativeName.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -13,7 +15,7 @@ FileStamp FileStamp::of(const QString &path)
     FileStamp stamp;
 #ifdef Q_OS_UNIX
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(NativeName::encode(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return stamp;
     stamp.m_device = quint64(info.st_dev);
     stamp.m_inode = quint64(info.st_ino);

@@ -2,19 +2,24 @@
 #include "core/FileWriter.h"
 
 #include "core/FileSystemCalls.h"
+#include "core/NativeName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <memory>
 
 namespace {
 QString chosenBackupFolder;
 
 const QString copySuffix = QStringLiteral(".old");
 const QString pathSuffix = QStringLiteral(".path");
+const QString lockSuffix = QStringLiteral(".lock");
 
 // The file a write really changes: a symbolic link stays a link to the new content.
 QString resolvedTarget(const QString &path)
@@ -90,6 +95,15 @@ public:
             return false;
         }
         const QString base = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128));
+        // Held while the write lasts: another program running at the same
+        // time must not take this copy for one a crash left behind.
+        m_lock = std::make_unique<QLockFile>(base + lockSuffix);
+        m_lock->setStaleLockTime(0);
+        if (!m_lock->tryLock(0)) {
+            *reason = QStringLiteral("The backup folder %1 takes no new file.").arg(folder);
+            m_lock.reset();
+            return false;
+        }
         m_backup = {original, base + copySuffix};
         // The copy is complete and synced before its name says whose it is,
         // so a name never points at half a copy.
@@ -109,6 +123,7 @@ public:
 
 private:
     FileWriter::Backup m_backup;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 bool restoreOldBytes(QFile &file, QByteArrayView old)
@@ -165,6 +180,10 @@ FileWriter::Result writeInPlace(const QString &target, std::initializer_list<QBy
 
 FileWriter::Result FileWriter::write(const QString &path, std::initializer_list<QByteArrayView> parts)
 {
+    // Qt writes every name as UTF-8: one whose bytes are not would be
+    // written under another name, beside the file it was read from.
+    if (NativeName::hasEscapes(path))
+        return failed(QStringLiteral("The file's name is not valid UTF-8; save it under another name."));
     const QString target = resolvedTarget(path);
     if (QFileInfo(target).isDir())
         return failed(QStringLiteral("This is a folder."));
@@ -215,7 +234,15 @@ QList<FileWriter::Backup> FileWriter::leftoverBackups()
         if (!pathFile.open(QIODevice::ReadOnly))
             continue;
         const QString original = QString::fromUtf8(pathFile.readAll());
-        const QString copy = folder.filePath(name.chopped(pathSuffix.size()) + copySuffix);
+        const QString base = folder.filePath(name.chopped(pathSuffix.size()));
+        if (QFileInfo::exists(base + lockSuffix)) {
+            // A write still in progress, unless its program has gone.
+            QLockFile lock(base + lockSuffix);
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue;
+        }
+        const QString copy = base + copySuffix;
         if (!original.isEmpty() && QFileInfo::exists(copy))
             found.append({original, copy});
     }

@@ -2,20 +2,68 @@
 #include "core/TextFile.h"
 
 #include "core/FileWriter.h"
+#include "core/NativeName.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-TextFile::Result TextFile::read(const QString &path, QByteArray *content)
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// Qt turns a name back into bytes as UTF-8, so a name that is not UTF-8
+// (an old "lat\xe9.qc", kept with its bytes escaped) is opened by its own
+// bytes instead.
+TextFile::Result openNative(const QString &path, QFile &file)
 {
+    const QByteArray native = NativeName::encode(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0)
+        return {false, QStringLiteral("The file does not exist.")};
+    if (!S_ISREG(info.st_mode))
+        return {false, QStringLiteral("This is not a file.")};
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {false, qt_error_string(errno)};
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {false, file.errorString()};
+    }
+    return {true, {}};
+}
+#endif
+
+TextFile::Result open(const QString &path, QFile &file)
+{
+#ifdef Q_OS_UNIX
+    if (NativeName::hasEscapes(path))
+        return openNative(path, file);
+#endif
     const QFileInfo info(path);
     if (!info.exists())
         return {false, QStringLiteral("The file does not exist.")};
     if (!info.isFile())
         return {false, QStringLiteral("This is not a file.")};
-    QFile file(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return {false, file.errorString()};
+    return {true, {}};
+}
+
+} // namespace
+
+TextFile::Result TextFile::read(const QString &path, QByteArray *content)
+{
+    QFile file;
+    const Result opened = open(path, file);
+    if (!opened.ok)
+        return opened;
     // readAll() grows its buffer in steps; a file of known size is read in one.
     const qint64 size = file.size();
     QByteArray data;

@@ -2,6 +2,8 @@
 #include "documents/CrashRecovery.h"
 
 #include "app/TlvFuncs.h"
+#include "core/FileWriter.h"
+#include "core/TextFile.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
@@ -96,33 +98,64 @@ void CrashRecovery::writePending()
 int CrashRecovery::offerRestore()
 {
     std::vector<RecoveryJournal::Abandoned> runs = m_journal.claimAbandoned();
-    if (runs.empty())
+    QList<FileWriter::Backup> backups = FileWriter::leftoverBackups();
+    if (runs.empty() && backups.isEmpty())
         return 0;
     int restored = 0;
-    if (askToRestore(runs)) {
+    QList<FileWriter::Backup> done;
+    if (askToRestore(runs, backups)) {
+        QSet<QString> journalled;
         for (const RecoveryJournal::Abandoned &run : runs) {
             for (const RecoveryJournal::Entry &entry : run.entries) {
                 if (m_documents.restoreDocument(entry.path, entry.text))
                     ++restored;
+                journalled.insert(entry.path);
             }
         }
+        for (const FileWriter::Backup &backup : std::as_const(backups)) {
+            // A journal of the same file holds the newer text: the edits that
+            // were being saved, or made after.
+            if (journalled.contains(backup.originalPath)) {
+                done.append(backup);
+                continue;
+            }
+            QByteArray old;
+            if (!TextFile::read(backup.copyPath, &old).ok)
+                continue; // kept for the next start rather than lost
+            if (m_documents.restoreDocument(backup.originalPath, old))
+                ++restored;
+            done.append(backup);
+        }
+    } else {
+        done = backups;
     }
     for (RecoveryJournal::Abandoned &run : runs)
         RecoveryJournal::discard(run);
+    for (const FileWriter::Backup &backup : std::as_const(done))
+        FileWriter::discard(backup);
     return restored;
 }
 
-bool CrashRecovery::askToRestore(const std::vector<RecoveryJournal::Abandoned> &runs)
+bool CrashRecovery::askToRestore(const std::vector<RecoveryJournal::Abandoned> &runs,
+                                 const QList<FileWriter::Backup> &backups)
 {
     QStringList names;
     for (const RecoveryJournal::Abandoned &run : runs) {
         for (const RecoveryJournal::Entry &entry : run.entries)
             names << (entry.path.isEmpty() ? entry.untitledName : entry.path);
     }
-    const QString text = QStringLiteral("Talvik did not end properly last time. These documents had changes that "
-                                        "were not saved:\n\n%1\n\n"
-                                        "Restore them? Each comes back as a changed document; nothing is written "
-                                        "to its file until you save it. No discards the changes.")
-                             .arg(names.join(QLatin1Char('\n')));
+    QString text = QStringLiteral("Talvik did not end properly last time.");
+    if (!names.isEmpty())
+        text += QStringLiteral(" These documents had changes that were not saved:\n\n%1").arg(names.join(QLatin1Char('\n')));
+    if (!backups.isEmpty()) {
+        QStringList files;
+        for (const FileWriter::Backup &backup : backups)
+            files << backup.originalPath;
+        text += QStringLiteral("%1These files were being saved when it stopped, so each may hold part of its new "
+                               "text; what it held before was kept:\n\n%2")
+                    .arg(names.isEmpty() ? QStringLiteral(" ") : QStringLiteral("\n\n"), files.join(QLatin1Char('\n')));
+    }
+    text += QStringLiteral("\n\nRestore them? Each comes back as a changed document; nothing is written "
+                           "to its file until you save it. No discards the changes.");
     return m_tlv.prompter().message(text, Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
 }

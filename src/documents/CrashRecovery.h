@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/FileWriter.h"
 #include "core/RecoveryJournal.h"
 
 #include <QHash>
@@ -14,7 +15,8 @@ class DocumentManager;
 class frmDocument;
 
 // Journals every changed document of this run, and at start offers back the
-// documents of a run that ended without its exit sequence. A document's
+// documents of a run that ended without its exit sequence, and the old
+// content of files that run was in the middle of writing in place. A document's
 // journal is written at most a few seconds after its last change and goes
 // when the document is saved or closed.
 class CrashRecovery : public QObject
@@ -43,7 +45,7 @@ private:
     void forget(frmDocument *document);
     void writePending();
     int offerRestore();
-    bool askToRestore(const std::vector<RecoveryJournal::Abandoned> &runs);
+    bool askToRestore(const std::vector<RecoveryJournal::Abandoned> &runs, const QList<FileWriter::Backup> &backups);
 
     TlvFuncs &m_tlv;
     DocumentManager &m_documents;

@@ -7,6 +7,7 @@
 #include "app/TlvFuncs.h"
 #include "app/MainWindowViews.h"
 #include "core/DocumentPath.h"
+#include "core/NativeName.h"
 #include "core/TextFile.h"
 #include "documents/DocumentWatcher.h"
 #include "documents/EditCommands.h"
@@ -176,7 +177,10 @@ frmDocument *DocumentManager::loadNewDocument(const QString &name, LineRequest r
     }
     document->markSaved(name);
     m_watcher->track(document, name);
-    m_recentFiles.AddRecentFile(name);
+    // The settings file holds names as UTF-8 text; one that is not could
+    // only come back as another name.
+    if (!NativeName::hasEscapes(name))
+        m_recentFiles.AddRecentFile(name);
     return document;
 }
 
@@ -208,8 +212,14 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
                                                          "another name, or close that window first."));
         return false;
     }
-    if (holder == window && !m_watcher->mayOverwrite(window))
-        return false;
+    if (holder == window) {
+        const DocumentWatcher::Outcome outcome = m_watcher->checkBeforeSave(window);
+        if (outcome == DocumentWatcher::Outcome::Cancelled)
+            m_saveCancelled = true;
+        // Reloaded: the file holds the text now shown, there is nothing to write.
+        if (outcome == DocumentWatcher::Outcome::Reloaded || outcome == DocumentWatcher::Outcome::Cancelled)
+            return false;
+    }
     const QByteArrayView text = window->content();
     const TextFile::Result written = TextFile::write(target, text, TextFile::closingBreak(text));
     if (!written.ok) {
@@ -248,12 +258,16 @@ frmDocument *DocumentManager::restoreDocument(const QString &path, const QByteAr
     return document;
 }
 
-void DocumentManager::SaveAllDocuments()
+bool DocumentManager::SaveAllDocuments()
 {
+    m_saveCancelled = false;
     for (frmDocument *document : documents()) {
         if (document->edited != 0)
             SaveDocument(document->caption(), document);
+        if (std::exchange(m_saveCancelled, false))
+            return false;
     }
+    return true;
 }
 
 void DocumentManager::AddOpenFile(const QString &name)

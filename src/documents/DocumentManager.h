@@ -36,7 +36,9 @@ public:
     // Saves window's text under name (asking for one when it is empty or
     // untitled); true when the file was written.
     bool SaveDocument(const QString &name, frmDocument *window);
-    void SaveAllDocuments();
+    // Saves every changed document; false when the user answered Cancel to
+    // a question on the way, which stops the rest (and what the save was for).
+    bool SaveAllDocuments();
 
     void AddOpenFile(const QString &name);
     void RemoveOpenFile(const QString &name);
@@ -94,6 +96,8 @@ private:
     MainWindowViews &m_main;
     RecentFiles &m_recentFiles;
     int m_untitledCounter = 0;
+    // Set by SaveDocument when the user cancelled it.
+    bool m_saveCancelled = false;
     EditCommands *m_editCommands = nullptr;
     EditorPreferences *m_editorPreferences = nullptr;
     ViewCommands *m_viewCommands = nullptr;

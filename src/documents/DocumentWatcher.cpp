@@ -82,13 +82,23 @@ void DocumentWatcher::checkPending()
 
 DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document)
 {
+    return check(document, false);
+}
+
+DocumentWatcher::Outcome DocumentWatcher::checkBeforeSave(frmDocument *document)
+{
+    return check(document, true);
+}
+
+DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document, bool beforeSave)
+{
     Watched *watched = find(document);
     if (!watched || watched->asking || document->isClosed())
         return Outcome::Unchanged;
     const FileStamp now = FileStamp::of(watched->path);
     if (now == watched->stamp)
         return Outcome::Unchanged;
-    watched->stamp = now;
+    const FileStamp before = std::exchange(watched->stamp, now);
     if (!now.exists()) {
         // Closing must ask, and a save writes the file again.
         document->markChanged();
@@ -97,23 +107,24 @@ DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document)
     }
     watched->asking = true;
     const QPointer<frmDocument> guard(document);
-    const bool reloadIt = m_tlv.prompter().message(question(*document), Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+    const Prompter::Answer answer = m_tlv.prompter().message(
+        question(*document, beforeSave), beforeSave ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
     // The prompt let events through: the window may have gone meanwhile.
     watched = guard ? find(document) : nullptr;
     if (!watched)
-        return Outcome::Kept;
+        return answer == Prompter::Answer::Cancel ? Outcome::Cancelled : Outcome::Kept;
     watched->asking = false;
     watchPath(watched->path);
-    if (reloadIt && reload(*watched))
+    if (answer == Prompter::Answer::Cancel) {
+        // Unanswered: the next save, or the next look at the window, asks again.
+        watched->stamp = before;
+        return Outcome::Cancelled;
+    }
+    if (answer == Prompter::Answer::Yes && reload(*watched))
         return Outcome::Reloaded;
     // The text here now differs from the file: closing must not drop it unasked.
     document->markChanged();
     return Outcome::Kept;
-}
-
-bool DocumentWatcher::mayOverwrite(frmDocument *document)
-{
-    return check(document) != Outcome::Reloaded;
 }
 
 bool DocumentWatcher::reload(Watched &watched)
@@ -134,14 +145,15 @@ bool DocumentWatcher::reload(Watched &watched)
     return true;
 }
 
-QString DocumentWatcher::question(const frmDocument &document)
+QString DocumentWatcher::question(const frmDocument &document, bool beforeSave)
 {
     const QString head = document.name() + QStringLiteral("\n\nThis file has been changed by another program");
-    if (document.edited == 0)
-        return head + QStringLiteral(". Reload it?");
-    return head + QStringLiteral(", and it has changes here that are not saved.\n"
-                                 "Reload it from disk, losing the changes made here?\n\n"
-                                 "No keeps the text here; saving it then replaces the file on disk.");
+    const QString asked = document.edited == 0
+        ? head + QStringLiteral(". Reload it?")
+        : head + QStringLiteral(", and it has changes here that are not saved.\n"
+                                "Reload it from disk, losing the changes made here?\n\n"
+                                "No keeps the text here; saving it then replaces the file on disk.");
+    return beforeSave ? asked + QStringLiteral("\n\nCancel saves nothing.") : asked;
 }
 
 frmDocument *DocumentWatcher::windowOf(const QString &path, const frmDocument *except) const

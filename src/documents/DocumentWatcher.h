@@ -27,13 +27,15 @@ public:
     void track(frmDocument *document, const QString &path);
     void untrack(frmDocument *document);
 
-    enum class Outcome { Unchanged, Kept, Reloaded, Deleted };
+    enum class Outcome { Unchanged, Kept, Reloaded, Deleted, Cancelled };
     // Compares the file with the last record and, when another program has
     // changed it, asks whether to reload it.
     Outcome check(frmDocument *document);
-    // Before document's text is written over its own file: false when the
-    // user chose the disk's text instead, so there is nothing to save.
-    bool mayOverwrite(frmDocument *document);
+    // The same check before document's text is written over its own file,
+    // where the question also offers Cancel: the save may go ahead only on
+    // Unchanged, Kept or Deleted. Cancelled leaves the change unanswered, so
+    // the next save asks again.
+    Outcome checkBeforeSave(frmDocument *document);
 
     // The open window holding the same file as path (another path to it
     // included), other than except; nullptr when there is none.
@@ -51,8 +53,9 @@ private:
     void fileChanged(const QString &path);
     void checkPending();
     void watchPath(const QString &path);
+    Outcome check(frmDocument *document, bool beforeSave);
     bool reload(Watched &watched);
-    static QString question(const frmDocument &document);
+    static QString question(const frmDocument &document, bool beforeSave);
 
     TlvFuncs &m_tlv;
     QFileSystemWatcher m_watcher;

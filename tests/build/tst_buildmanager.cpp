@@ -40,6 +40,8 @@ private slots:
     void doubleClick_data();
     void doubleClick();
     void outputCopiedIntoGameFolder();
+    void outputFoundAsTheCompilerFindsIt_data();
+    void outputFoundAsTheCompilerFindsIt();
     void missingOutputStopsPendingRun();
     void clearEmptiesTheListPressedLast_data();
     void clearEmptiesTheListPressedLast();
@@ -315,6 +317,66 @@ void tst_BuildManager::outputCopiedIntoGameFolder()
     build().ReadCompileLog();
     QCOMPARE(TestEnvironment::readFile(target), QByteArray("old"));
     QVERIFY(m_env->tlv->CompileSucceeded);
+}
+
+// The copy takes the output the compiler wrote, read from the project file
+// the way the compiler reads it, and never a file outside the compile folder.
+void tst_BuildManager::outputFoundAsTheCompilerFindsIt_data()
+{
+    QTest::addColumn<QByteArray>("progsSrc");
+    QTest::addColumn<QString>("built");  // where the test puts the compiled file, from the compile folder
+    QTest::addColumn<QString>("copied"); // its name in the game folder; empty: nothing copied
+    QTest::addColumn<QString>("status"); // how the status line begins; empty: no message
+    QTest::newRow("plain") << QByteArray("../progs.dat\r\n\r\ndefs.qc\r\n") << "../progs.dat" << "progs.dat" << QString();
+    QTest::newRow("a comment naming another .dat first")
+        << QByteArray("// old output: ../secret.dat\r\n../progs.dat\r\n\r\ndefs.qc\r\n") << "../progs.dat" << "progs.dat"
+        << QString();
+    QTest::newRow("quoted") << QByteArray("\"../progs.dat\"\r\ndefs.qc\r\n") << "../progs.dat" << "progs.dat" << QString();
+    QTest::newRow("leading blanks") << QByteArray("  \t../progs.dat\r\ndefs.qc\r\n") << "../progs.dat" << "progs.dat" << QString();
+    QTest::newRow("behind a block comment") << QByteArray("/* ../secret.dat */ ../out/q.dat\r\ndefs.qc\r\n")
+                                            << "../out/q.dat" << "q.dat" << QString();
+    QTest::newRow("a name with a space") << QByteArray("\"../my progs.dat\"\r\ndefs.qc\r\n") << "../my progs.dat"
+                                         << "my progs.dat" << QString();
+    QTest::newRow("climbing out of the compile folder")
+        << QByteArray("../../../../progs.dat\r\ndefs.qc\r\n") << "../../../../progs.dat" << QString()
+        << "Did not copy the compiled output \"../../../../progs.dat\": the path leaves the compile folder";
+    QTest::newRow("climbing out on a detour")
+        << QByteArray("sub/../../../../../progs.dat\r\ndefs.qc\r\n") << "../../../../progs.dat" << QString()
+        << "Did not copy the compiled output \"sub/../../../../../progs.dat\": the path leaves the compile folder";
+    QTest::newRow("absolute") << QByteArray("\"/tmp/progs.dat\"\r\ndefs.qc\r\n") << "../progs.dat" << QString()
+                              << "Did not copy the compiled output \"/tmp/progs.dat\": the path leaves the compile folder";
+    QTest::newRow("no output named") << QByteArray("// nothing here\r\n") << "../progs.dat" << QString()
+                                     << "Did not copy the compiled output: the project names none";
+}
+
+void tst_BuildManager::outputFoundAsTheCompilerFindsIt()
+{
+    QFETCH(QByteArray, progsSrc);
+    QFETCH(QString, built);
+    QFETCH(QString, copied);
+    QFETCH(QString, status);
+    openProject();
+    m_env->writeFile(QStringLiteral("quake dir/mymod/src/progs.src"), progsSrc);
+    const QDir root(m_env->dir.path());
+    const auto place = [&](const QString &fromCompileFolder, const QByteArray &content) {
+        const QString path = QDir::cleanPath(m_env->tlv->compileFolder() + QLatin1Char('/') + fromCompileFolder);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        m_env->writeFile(root.relativeFilePath(path), content);
+    };
+    place(QStringLiteral("../secret.dat"), "secret");
+    place(built, "compiled");
+    m_env->writeFile(QStringLiteral("quake dir/mymod/progs.dat"), "old");
+    writeLog("Compile Complete\n");
+
+    build().ReadCompileLog();
+    const QDir game(QDir(m_quake).filePath(QStringLiteral("mymod")));
+    QVERIFY(!game.exists(QStringLiteral("secret.dat")));
+    QCOMPARE(m_main->statusLine()->currentMessage(), status);
+    if (copied.isEmpty()) {
+        QCOMPARE(TestEnvironment::readFile(game.filePath(QStringLiteral("progs.dat"))), QByteArray("old"));
+    } else {
+        QCOMPARE(TestEnvironment::readFile(game.filePath(copied)), QByteArray("compiled"));
+    }
 }
 
 void tst_BuildManager::missingOutputStopsPendingRun()

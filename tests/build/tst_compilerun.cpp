@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QListView>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
@@ -25,12 +26,13 @@ private slots:
     void init();
     void cleanup();
     void errorOpensTheFileAtTheLine();
+    void cleanCompileCopiesIntoGameFolder_data();
     void cleanCompileCopiesIntoGameFolder();
     void executeRunsTheEngine_data();
     void executeRunsTheEngine();
 
 private:
-    void openProject(const QByteArray &secondFile);
+    void openProject(const QByteArray &secondFile, const QByteArray &outputLines = "../progs.dat");
     void waitForCompile();
 
     DesktopShell m_shell;
@@ -70,10 +72,10 @@ void tst_CompileRun::cleanup()
     m_env.reset();
 }
 
-void tst_CompileRun::openProject(const QByteArray &secondFile)
+void tst_CompileRun::openProject(const QByteArray &secondFile, const QByteArray &outputLines)
 {
     const QString base = QDir(m_env->dir.path()).relativeFilePath(m_src) + QLatin1Char('/');
-    m_env->writeFile(base + QStringLiteral("progs.src"), "../progs.dat\r\n\r\ndefs.qc\r\nsub/b.qc\r\n");
+    m_env->writeFile(base + QStringLiteral("progs.src"), outputLines + "\r\n\r\ndefs.qc\r\nsub/b.qc\r\n");
     m_env->writeFile(base + QStringLiteral("defs.qc"), "float x;\r\nvoid() main = {};\r\n");
     m_env->writeFile(base + QStringLiteral("sub/b.qc"), secondFile);
     QVERIFY(m_env->tlv->projects->LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
@@ -118,20 +120,39 @@ void tst_CompileRun::errorOpensTheFileAtTheLine()
     QVERIFY(document->rtfText()->annotation(3).split(QLatin1Char('\n')).contains(QStringLiteral("Error: ") + lastError.mid(place.size())));
 }
 
+// However the output line is written, the file the compiler wrote is the
+// one that reaches the game folder, under its own name.
+void tst_CompileRun::cleanCompileCopiesIntoGameFolder_data()
+{
+    QTest::addColumn<QByteArray>("outputLines");
+    QTest::addColumn<QString>("built"); // from the compile folder
+    QTest::newRow("plain") << QByteArray("../progs.dat") << "../progs.dat";
+    QTest::newRow("a name with a space") << QByteArray("\"../my progs.dat\"") << "../my progs.dat";
+    QTest::newRow("quoted with leading blanks") << QByteArray(" \t\"../progs.dat\"") << "../progs.dat";
+    QTest::newRow("a comment naming a .dat first") << QByteArray("// was ../old.dat\r\n../progs.dat") << "../progs.dat";
+}
+
 void tst_CompileRun::cleanCompileCopiesIntoGameFolder()
 {
-    openProject("void() foo = { x = 2; };\r\n");
+    QFETCH(QByteArray, outputLines);
+    QFETCH(QString, built);
+    openProject("void() foo = { x = 2; };\r\n", outputLines);
     const QByteArray sourceBefore = TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("sub/b.qc")));
     m_env->tlv->ProjectChanged = true;
     m_env->tlv->build->Compile();
     waitForCompile();
 
-    QVERIFY(m_env->tlv->CompileSucceeded);
+    QVERIFY2(m_env->tlv->CompileSucceeded, qPrintable(m_main->statusLine()->currentMessage()));
     QVERIFY(!m_env->tlv->ProjectChanged);
-    const QByteArray copied = TestEnvironment::readFile(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat")));
+    QCOMPARE(m_main->statusLine()->currentMessage(), QString());
+    const QByteArray copied = TestEnvironment::readFile(QDir(m_quake).filePath(QStringLiteral("my mod/") + QFileInfo(built).fileName()));
     QVERIFY(copied.size() > 100);
-    QCOMPARE(copied, TestEnvironment::readFile(QDir::cleanPath(m_env->tlv->compileFolder() + QStringLiteral("/../progs.dat"))));
+    QCOMPARE(copied, TestEnvironment::readFile(QDir::cleanPath(m_env->tlv->compileFolder() + QLatin1Char('/') + built)));
     QCOMPARE(TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("sub/b.qc"))), sourceBefore);
+    // The output lines were saved back as they were written.
+    const QByteArray saved = TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("progs.src")));
+    for (const QByteArray &line : QList<QByteArray>(outputLines.split('\n')))
+        QVERIFY2(saved.contains("\n" + (line.endsWith('\r') ? line.chopped(1) : line) + "\r\n"), saved.constData());
     // fteqcc's own files stay out of the project.
     QVERIFY(!QFile::exists(QDir(m_src).filePath(QStringLiteral("fteqcc.log"))));
     QVERIFY(!QFile::exists(QDir(m_src).filePath(QStringLiteral("progs.lno"))));

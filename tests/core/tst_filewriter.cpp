@@ -183,22 +183,33 @@ void tst_FileWriter::inPlaceKeepsOldBytesUntilDone()
     const QString path = writeOld(QStringLiteral("progs.src"), smallOld);
     FaultyFileSystemCalls calls(m_folder);
     calls.folderLocked = true;
-    QList<FileWriter::Backup> seen;
+    QStringList kept;
     QByteArray copied;
-    calls.beforeWrite = [this, &seen, &copied](const QString &) {
-        if (!seen.isEmpty())
+    QByteArray whose;
+    bool offeredMeanwhile = true;
+    calls.beforeWrite = [&](const QString &written) {
+        if (written != path || !kept.isEmpty())
             return;
-        seen = FileWriter::leftoverBackups();
-        if (!seen.isEmpty())
-            copied = bytesOf(seen.first().copyPath);
+        const QDir backups(FileWriter::backupFolder());
+        kept = backups.entryList(QDir::Files, QDir::Name);
+        for (const QString &name : std::as_const(kept)) {
+            if (name.endsWith(QLatin1String(".old")))
+                copied = bytesOf(backups.filePath(name));
+            else if (name.endsWith(QLatin1String(".path")))
+                whose = bytesOf(backups.filePath(name));
+        }
+        // A write still under way is no leftover of a crash.
+        offeredMeanwhile = !FileWriter::leftoverBackups().isEmpty();
     };
     QVERIFY(FileWriter::write(path, smallNew).ok);
 
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen.first().originalPath, path);
+    QCOMPARE(kept.size(), 3); // the copy, whose it is, and the lock of the write
     QCOMPARE(copied, smallOld);
+    QCOMPARE(whose, path.toUtf8());
+    QVERIFY(!offeredMeanwhile);
     QCOMPARE(bytesOf(path), smallNew);
     QVERIFY(FileWriter::leftoverBackups().isEmpty());
+    QVERIFY(QDir(FileWriter::backupFolder()).isEmpty());
 }
 
 void tst_FileWriter::failedRestoreKeepsTheCopy()

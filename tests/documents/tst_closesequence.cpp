@@ -43,7 +43,10 @@ const QString savePrompt = QStringLiteral("Save file before closing?");
 
 enum class Earlier { None, CancelledClose, CancelledCloseBox, CancelledCloseAll };
 enum class Action { Exit, Close, CloseAll };
-enum class Outcome { Saved, WriteFails, DialogCancelled };
+const QByteArray theirText = "theirs, from another program\r\n";
+// ChangedCancelled: another program has changed the file, and the save's
+// question about it is answered Cancel.
+enum class Outcome { Saved, WriteFails, DialogCancelled, ChangedCancelled };
 }
 
 void tst_CloseSequence::init()
@@ -80,6 +83,7 @@ void tst_CloseSequence::closeAndExit_data()
     const int box = int(Earlier::CancelledCloseBox), all = int(Earlier::CancelledCloseAll);
     const int exit = int(Action::Exit), fileClose = int(Action::Close), closeAll = int(Action::CloseAll);
     const int saved = int(Outcome::Saved), fails = int(Outcome::WriteFails), dialog = int(Outcome::DialogCancelled);
+    const int changed = int(Outcome::ChangedCancelled);
 
     QTest::newRow("exit, yes, saved") << none << exit << yes << saved << false << 0 << true;
     QTest::newRow("exit, yes, write fails") << none << exit << yes << fails << true << 1 << false;
@@ -89,6 +93,9 @@ void tst_CloseSequence::closeAndExit_data()
     QTest::newRow("close, yes, write fails") << none << fileClose << yes << fails << true << 1 << false;
     QTest::newRow("close, yes, save dialog cancelled") << none << fileClose << yes << dialog << true << 1 << false;
     QTest::newRow("close all, yes, write fails") << none << closeAll << yes << fails << true << 1 << false;
+    QTest::newRow("exit, yes, changed on disk, cancel") << none << exit << yes << changed << true << 1 << false;
+    QTest::newRow("close, yes, changed on disk, cancel") << none << fileClose << yes << changed << true << 1 << false;
+    QTest::newRow("close all, yes, changed on disk, cancel") << none << closeAll << yes << changed << true << 1 << false;
     QTest::newRow("after cancelled close: exit, yes") << close << exit << yes << saved << false << 0 << true;
     QTest::newRow("after cancelled close: exit, no") << close << exit << no << saved << false << 0 << false;
     QTest::newRow("after cancelled close: close all, no") << close << closeAll << no << saved << true << 0 << false;
@@ -144,6 +151,13 @@ void tst_CloseSequence::closeAndExit()
         env.prompter.answerSaveFile(QString());
     if (Outcome(outcome) == Outcome::WriteFails)
         env.prompter.answerMessage(Prompter::Answer::Ok);
+    const QByteArray before = Outcome(outcome) == Outcome::ChangedCancelled ? theirText : oldText;
+    if (Outcome(outcome) == Outcome::ChangedCancelled) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(theirText), theirText.size());
+        env.prompter.answerMessage(Prompter::Answer::Cancel);
+    }
 
     bool stillRunning = true;
     {
@@ -172,7 +186,13 @@ void tst_CloseSequence::closeAndExit()
     QCOMPARE(stillRunning, running);
     QCOMPARE(docs()->documents().size(), windowsLeft);
     if (!path.isEmpty())
-        QCOMPARE(TestEnvironment::readFile(path), fileWritten ? newText : oldText);
+        QCOMPARE(TestEnvironment::readFile(path), fileWritten ? newText : before);
+    if (Outcome(outcome) == Outcome::ChangedCancelled) {
+        const QList<ScriptedPrompter::Asked> asked = env.prompter.asked().mid(askedBefore);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked.at(1).text.startsWith(path + QStringLiteral("\n\nThis file has been changed by another program")));
+        QCOMPARE(asked.at(1).buttons, Prompter::Buttons::YesNoCancel);
+    }
     QVERIFY(!env.tlv->CancelClose);
     if (windowsLeft == 1) {
         // The window kept keeps its text and its mark.

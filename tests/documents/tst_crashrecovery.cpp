@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "core/FileWriter.h"
 #include "core/RecoveryJournal.h"
 #include "documents/CrashRecovery.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "MainWindowFixture.h"
+#include "support/FaultyFileSystemCalls.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -25,6 +27,8 @@ private slots:
     void journalsFollowChanges();
     void restoreOffer_data();
     void restoreOffer();
+    void oldBytesOfAnInterruptedWrite_data();
+    void oldBytesOfAnInterruptedWrite();
 
 private:
     DocumentManager *docs() const { return m_fixture.env->tlv->documents; }
@@ -176,6 +180,77 @@ void tst_CrashRecovery::restoreOffer()
     env.prompter.answerMessage(Prompter::Answer::No);
     QVERIFY(windows[1]->parentWidget()->close());
     QVERIFY(journalFiles().isEmpty());
+}
+
+void tst_CrashRecovery::oldBytesOfAnInterruptedWrite_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QByteArray>("journal"); // of the same file, by the run that stopped; empty: none
+    QTest::addColumn<QByteArray>("restored"); // the restored window's text; empty: no window
+    QTest::newRow("accept") << true << QByteArray() << QByteArray("old text\r\n");
+    QTest::newRow("decline") << false << QByteArray() << QByteArray();
+    QTest::newRow("a journal of the file is newer") << true << QByteArray("newest edits\r\n")
+                                                     << QByteArray("newest edits\r\n");
+}
+
+// A run that stopped in the middle of writing a file in place (its folder
+// takes no new file) left a copy of the file's old bytes: the next start
+// offers them back like a journal.
+void tst_CrashRecovery::oldBytesOfAnInterruptedWrite()
+{
+    QFETCH(bool, accept);
+    QFETCH(QByteArray, journal);
+    QFETCH(QByteArray, restored);
+    TestEnvironment &env = *m_fixture.env;
+    const QString path = env.writeFile(QStringLiteral("locked/progs.src"), "old text\r\n");
+    const QDir backups(FileWriter::backupFolder());
+    QHash<QString, QByteArray> leftBehind;
+    {
+        FaultyFileSystemCalls calls(QFileInfo(path).path());
+        calls.folderLocked = true;
+        // What the backup folder held while the file was being written is
+        // what a crash at that moment leaves.
+        calls.beforeWrite = [&](const QString &written) {
+            if (written != path || !leftBehind.isEmpty())
+                return;
+            // The write's lock names this live process; a crash leaves one
+            // naming a process that has gone, which counts as none.
+            for (const QString &name : backups.entryList(QDir::Files)) {
+                if (!name.endsWith(QLatin1String(".lock")))
+                    leftBehind.insert(name, TestEnvironment::readFile(backups.filePath(name)));
+            }
+        };
+        QVERIFY(FileWriter::write(path, QByteArray("new text, written in place\r\n")).ok);
+    }
+    QVERIFY(!leftBehind.isEmpty());
+    for (auto it = leftBehind.cbegin(); it != leftBehind.cend(); ++it)
+        env.writeFile(QDir(env.dir.path()).relativeFilePath(backups.filePath(it.key())), it.value());
+    const QByteArray torn = "new text, wri";
+    env.writeFile(QStringLiteral("locked/progs.src"), torn);
+    QCOMPARE(FileWriter::leftoverBackups().size(), 1);
+    if (!journal.isEmpty())
+        leaveAbandonedRun({{path, {}, journal}});
+
+    env.prompter.answerMessage(accept ? Prompter::Answer::Yes : Prompter::Answer::No);
+    CrashRecovery recovery(*env.tlv, *docs(), root());
+    QCOMPARE(recovery.start(), restored.isEmpty() ? 0 : 1);
+    QCOMPARE(env.prompter.messages().size(), 1);
+    const QString offer = env.prompter.messages().first();
+    QVERIFY2(offer.contains(QStringLiteral("were being saved when it stopped")), qPrintable(offer));
+    QVERIFY(offer.contains(path));
+    // Offered once: the copy goes whatever the answer, and the file itself
+    // is left as the stopped run left it until the user saves.
+    QVERIFY(FileWriter::leftoverBackups().isEmpty());
+    QCOMPARE(TestEnvironment::readFile(path), torn);
+    const QList<frmDocument *> windows = docs()->documents();
+    QCOMPARE(windows.size(), restored.isEmpty() ? 0 : 1);
+    if (restored.isEmpty())
+        return;
+    QCOMPARE(windows.first()->caption(), QStringLiteral("* ") + path);
+    QCOMPARE(windows.first()->content().toByteArray(), restored);
+    QCOMPARE(windows.first()->edited, 1);
+    QVERIFY(docs()->SaveDocument(windows.first()->caption(), windows.first()));
+    QCOMPARE(TestEnvironment::readFile(path), restored);
 }
 
 QTEST_MAIN(tst_CrashRecovery)

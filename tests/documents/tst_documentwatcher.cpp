@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void externalChange_data();
     void externalChange();
+    void cancelAtSaveWritesNothing();
     void deletedCountsAsChanged();
     void ownSaveIsNoChange();
     void sameFileByAnotherPath_data();
@@ -123,7 +124,9 @@ void tst_DocumentWatcher::externalChange()
     const QString question = env.prompter.messages().first();
     QVERIFY(question.startsWith(path + QStringLiteral("\n\nThis file has been changed by another program")));
     QCOMPARE(question.contains(QStringLiteral("losing the changes made here")), modifiedHere);
-    QCOMPARE(env.prompter.asked().first().buttons, Prompter::Buttons::YesNo);
+    // Only the question a save asks can stop that save.
+    QCOMPARE(env.prompter.asked().first().buttons,
+             Noticed(noticed) == Noticed::Save ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
 
     QCOMPARE(text(document), editorText);
     // Reloaded, it is the file's text again; kept, it differs from the file
@@ -139,6 +142,38 @@ void tst_DocumentWatcher::externalChange()
     docs()->SaveAllDocuments();
     QCOMPARE(env.prompter.messages().size(), 1);
     QCOMPARE(TestEnvironment::readFile(path), onDisk);
+}
+
+// Cancel leaves both texts as they were and the change still unanswered:
+// Save All stops there, and the next save asks again.
+void tst_DocumentWatcher::cancelAtSaveWritesNothing()
+{
+    TestEnvironment &env = *m_fixture.env;
+    const QString path = env.writeFile(QStringLiteral("world.qc"), "old\r\n");
+    const QString otherPath = env.writeFile(QStringLiteral("other.qc"), "other\r\n");
+    frmDocument *document = docs()->OpenDocument(path, 0);
+    frmDocument *other = docs()->OpenDocument(otherPath, 0);
+    QVERIFY(document && other);
+    QTest::keyClicks(other->rtfText(), QStringLiteral("mine "));
+    docs()->OpenDocument(path, 0);
+    QTest::keyClicks(document->rtfText(), QStringLiteral("mine "));
+    changeOnDisk(path, theirs);
+
+    env.prompter.answerMessage(Prompter::Answer::Cancel);
+    QVERIFY(!docs()->SaveAllDocuments());
+    QCOMPARE(env.prompter.messages().size(), 1);
+    QCOMPARE(TestEnvironment::readFile(path), theirs);
+    QCOMPARE(text(document), QByteArray("mine old\r\n"));
+    QCOMPARE(document->edited, 1);
+    // The window after it was not saved either.
+    QCOMPARE(TestEnvironment::readFile(otherPath), QByteArray("other\r\n"));
+    QCOMPARE(other->edited, 1);
+
+    env.prompter.answerMessage(Prompter::Answer::No);
+    QVERIFY(docs()->SaveDocument(document->caption(), document));
+    QCOMPARE(env.prompter.messages().size(), 2);
+    QCOMPARE(TestEnvironment::readFile(path), QByteArray("mine old\r\n"));
+    QCOMPARE(document->edited, 0);
 }
 
 void tst_DocumentWatcher::deletedCountsAsChanged()

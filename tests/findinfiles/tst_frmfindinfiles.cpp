@@ -2,6 +2,7 @@
 #include "app/BottomPane.h"
 #include "app/frmMain.h"
 #include "core/FindResultsModel.h"
+#include "core/NativeName.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "findinfiles/FindInFiles.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,12 @@
 #include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 class tst_frmFindInFiles : public QObject
 {
@@ -38,6 +46,8 @@ private slots:
     void searchWithCaseAndWithoutSubfolders();
     void emptySearchTextReportsNothing();
     void clickAndArrowKeysOpenResults();
+    void nativeNameOpensFromItsResult_data();
+    void nativeNameOpensFromItsResult();
     void clearResultsEmptiesOneList();
     void clearingTheListBeingFilledStopsTheSearch_data();
     void clearingTheListBeingFilledStopsTheSearch();
@@ -298,6 +308,72 @@ void tst_frmFindInFiles::clickAndArrowKeysOpenResults()
     // The context menu's button opens nothing.
     clickRow(0, Qt::RightButton);
     QCOMPARE(opened.count(), 4);
+}
+
+void tst_frmFindInFiles::nativeNameOpensFromItsResult_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("latin-1 byte") << QByteArray("lat\xe9.qc");
+    QTest::newRow("two stray bytes") << QByteArray("b\xff\xfe.qc");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("cut\xc3.qc");
+    QTest::newRow("valid UTF-8") << QByteArray("mod\xc3\xa9.qc");
+}
+
+// A file name is bytes: one that is not valid UTF-8 is searched, listed and
+// opened by those bytes, and never written under another name.
+void tst_frmFindInFiles::nativeNameOpensFromItsResult()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, name);
+    const QString folder = m_env->path(QStringLiteral("mod"));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray native = QFile::encodeName(folder) + '/' + name;
+    const QByteArray content = "first\r\nself.hit = 1;\r\n";
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    ::close(fd);
+    const QString path = NativeName::decode(native);
+    m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), folder);
+
+    QListView *view = m_main->fif(0);
+    runSearch(openDialog(), QStringLiteral("hit"), 0);
+    QCOMPARE(texts(0), QStringList{NativeName::display(path) + QStringLiteral("::2")});
+    const QRect rect = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_COMPARE(activePlace(), qMakePair(path, 2));
+    frmDocument *document = m_env->tlv->documents->activeDocument();
+    QCOMPARE(document->content().toByteArray(), content);
+    QVERIFY(m_env->prompter.messages().isEmpty());
+
+    // Saved, it goes to its own file, or where Qt cannot name that file,
+    // nowhere: no second file appears beside it.
+    QTest::keyClicks(document->rtfText(), QStringLiteral("x"));
+    const bool writable = !NativeName::hasEscapes(path);
+    if (!writable)
+        m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    QCOMPARE(m_env->tlv->documents->SaveDocument(document->caption(), document), writable);
+    // QDir leaves out names it cannot decode; the folder is read as bytes.
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    QCOMPARE(names, QList<QByteArray>{name});
+    if (writable) {
+        QCOMPARE(TestEnvironment::readFile(path).size(), content.size() + 1);
+    } else {
+        QCOMPARE(m_env->prompter.messages().size(), 1);
+        QVERIFY(m_env->prompter.messages().first().contains(QStringLiteral("not valid UTF-8")));
+        QCOMPARE(document->edited, 1);
+    }
+    QVERIFY(m_env->prompter.unexpected().isEmpty());
+#else
+    QSKIP("names are UTF-16 on this system");
+#endif
 }
 
 void tst_frmFindInFiles::clearResultsEmptiesOneList()

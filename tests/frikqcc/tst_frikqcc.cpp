@@ -149,6 +149,10 @@ void tst_Frikqcc::cleanProjectPlacesOutput_data()
     QTest::newRow("beside") << "mod/src" << QByteArray("progs.dat") << "progs.dat";
     QTest::newRow("into a folder") << "mod/src" << QByteArray("../out\\qwprogs.dat") << "../out/qwprogs.dat";
     QTest::newRow("spaces and shell characters") << "my mod $(touch x); 'q' & `z` *?/src" << QByteArray("../progs.dat") << "../progs.dat";
+    QTest::newRow("a name with a space") << "mod/src" << QByteArray("\"../my progs.dat\"") << "../my progs.dat";
+    QTest::newRow("a name with a space, beside") << "mod/src" << QByteArray("\"my progs.dat\"") << "my progs.dat";
+    QTest::newRow("quoted with leading blanks") << "mod/src" << QByteArray(" \t\"../progs.dat\"") << "../progs.dat";
+    QTest::newRow("a comment naming a .dat first") << "mod/src" << QByteArray("// ../old.dat\n../progs.dat") << "../progs.dat";
 }
 
 void tst_Frikqcc::cleanProjectPlacesOutput()

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/frmMain.h"
+#include "core/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,15 @@ TestEnvironment::TestEnvironment()
     tlv = std::make_unique<TlvFuncs>(settings, prompter, shell);
     tlv->setProgramFolder(QStringLiteral(TALVIK_TEST_PROGRAM_DIR));
     tlv->setCompileFolder(dir.filePath(QStringLiteral("state/compile/w/w/w")));
+    // Tests running side by side must not see each other's in-place writes
+    // as left over from a crash.
+    FileWriter::setBackupFolder(dir.filePath(QStringLiteral("state/backups")));
 }
 
 TestEnvironment::~TestEnvironment()
 {
     mainWindow.reset();
+    FileWriter::setBackupFolder(QString());
 }
 
 frmMain *TestEnvironment::createMainWindow()

@@ -11,15 +11,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const QString logName = QStringLiteral("immediate.log");
 const int defaultTimeoutMs = 10 * 60 * 1000;
-// The IDE runs the driver three folders deep in its private state folder, so
-// an output line may climb that far and no further.
-const int maxOutputClimb = 3;
 
 QString latin(const QString &path)
 {
@@ -136,24 +134,6 @@ QString CompilerDriver::findCompiler(QString *wanted)
     return QStandardPaths::findExecutable(name);
 }
 
-bool CompilerDriver::outputPathAllowed(const QString &output)
-{
-    QString path = output;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || QDir::isAbsolutePath(path) || (path.size() > 1 && path.at(1) == QLatin1Char(':')))
-        return false;
-    const QString clean = QDir::cleanPath(path);
-    if (clean == QLatin1String(".") || clean.endsWith(QLatin1String("/..")) || clean == QLatin1String(".."))
-        return false;
-    int climb = 0;
-    for (const QString &step : clean.split(QLatin1Char('/'))) {
-        if (step != QLatin1String(".."))
-            break;
-        ++climb;
-    }
-    return climb <= maxOutputClimb;
-}
-
 int CompilerDriver::timeoutMilliseconds()
 {
     // Tests shorten the wait for a hanging compiler.
@@ -207,7 +187,7 @@ bool CompilerDriver::prepareSources(const ProgsSource &project)
         return false;
     }
     const ProgsSource::Item output = project.output();
-    if (!outputPathAllowed(output.name))
+    if (!ProgsSource::outputStaysInside(project.outputPath()))
         fail(output.line, QStringLiteral("The output file \"%1\" must be a path below the project's folders").arg(output.name));
     if (project.sources().isEmpty())
         fail(output.line, QStringLiteral("The project file lists no source file"));
@@ -247,30 +227,26 @@ bool CompilerDriver::hasError() const
     return std::any_of(m_log.cbegin(), m_log.cend(), [](const QString &line) { return LogLine::isError(line); });
 }
 
-QString CompilerDriver::outputFileName(const ProgsSource::Item &output)
+QString CompilerDriver::compilerOutputName(const QString &outputPath)
 {
-    return QFileInfo(outputRelativePath(output)).fileName();
+    const QString name = QFileInfo(outputPath).fileName();
+    const bool readable = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.isSpace() || c == QLatin1Char('"');
+    });
+    return readable ? name : QStringLiteral("output.dat");
 }
 
-QString CompilerDriver::outputRelativePath(const ProgsSource::Item &output)
+QString CompilerDriver::outputTarget(const QString &outputPath) const
 {
-    QString path = fromLatin(output.name);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
-}
-
-QString CompilerDriver::outputTarget(const ProgsSource::Item &output) const
-{
-    return QDir::cleanPath(QDir(m_workingFolder).filePath(outputRelativePath(output)));
+    return QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
 }
 
 int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &project)
 {
     QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("frikqcc-XXXXXX")));
-    const ProgsSource::Item output = project.output();
-    QFile::remove(outputTarget(output));
+    QFile::remove(outputTarget(project.outputPath()));
 
-    QStringList translated{outputFileName(output)};
+    QStringList translated{compilerOutputName(project.outputPath())};
     QList<QccOutputConverter::Alias> aliases;
     for (const QccOutputConverter::Source &source : std::as_const(m_sources))
         translated << quotedForProgsSrc(listedName(temp.path(), source.path, aliases));
@@ -325,14 +301,15 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         fail(1, QStringLiteral("The compiler failed with exit code %1 without naming an error").arg(process.exitCode()));
     if (process.exitCode() != 0 || named)
         return 1;
-    placeOutput(temp.path(), output);
+    placeOutput(temp.path(), project);
     return hasError() ? 1 : 0;
 }
 
-void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource::Item &output)
+void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource &project)
 {
-    const QString built = QDir(tempFolder).filePath(outputFileName(output));
-    const QString target = outputTarget(output);
+    const ProgsSource::Item output = project.output();
+    const QString built = QDir(tempFolder).filePath(compilerOutputName(project.outputPath()));
+    const QString target = outputTarget(project.outputPath());
     if (!QFileInfo(built).isFile()) {
         fail(output.line, QStringLiteral("The compiler reported success but wrote no output file"));
         return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ProgsSource.h"
 #include "QccOutputConverter.h"
+#include "core/ProgsSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,9 +32,6 @@ public:
     // The compiler: $TALVIK_QCC (a name on PATH or a path), else fteqcc on PATH.
     static QString findCompiler(QString *wanted);
 
-    // Whether the output line stays inside the working folder's private tree.
-    static bool outputPathAllowed(const QString &output);
-
     CompilerDriver(const Options &options, const QString &workingFolder);
 
     // Returns the process exit code: 0 compiled, 1 compile errors, 2 the
@@ -46,15 +43,15 @@ public:
 private:
     bool prepareSources(const ProgsSource &project);
     int runCompiler(const QString &compiler, const ProgsSource &project);
-    void placeOutput(const QString &tempFolder, const ProgsSource::Item &output);
+    void placeOutput(const QString &tempFolder, const ProgsSource &project);
     bool writeLog();
     bool hasError() const;
     static QString listedName(const QString &tempFolder, const QString &path, QList<QccOutputConverter::Alias> &aliases);
-    // The output line with "/" separators, its bare file name (what fteqcc
-    // writes into its current folder), and where it goes.
-    static QString outputRelativePath(const ProgsSource::Item &output);
-    static QString outputFileName(const ProgsSource::Item &output);
-    QString outputTarget(const ProgsSource::Item &output) const;
+    // The name the compiler is told to write in its current folder: the
+    // output's own file name where fteqcc can read it back, since it takes
+    // its output name up to the first blank even in quotes.
+    static QString compilerOutputName(const QString &outputPath);
+    QString outputTarget(const QString &outputPath) const;
     int finish(int exitCode);
     void fail(int line, const QString &text);
 

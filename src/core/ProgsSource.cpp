@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgsSource.h"
+#include "core/ProgsSource.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -73,4 +76,31 @@ ProgsSource ProgsSource::parse(const QByteArray &text)
         }
     }
     return result;
+}
+
+QString ProgsSource::outputPath() const
+{
+    if (!m_hasOutput)
+        return QString();
+    QString path = QFile::decodeName(m_output.name.toLatin1());
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+bool ProgsSource::outputStaysInside(const QString &output)
+{
+    QString path = output;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || (path.size() > 1 && path.at(1) == QLatin1Char(':')))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QLatin1String(".") || clean.endsWith(QLatin1String("/..")) || clean == QLatin1String(".."))
+        return false;
+    int climb = 0;
+    for (const QString &step : clean.split(QLatin1Char('/'))) {
+        if (step != QLatin1String(".."))
+            break;
+        ++climb;
+    }
+    return climb <= maxOutputClimb;
 }
