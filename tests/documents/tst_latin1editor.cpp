@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TlvFuncs.h"
-#include "app/frmMain.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
 #include "documents/EditorSearch.h"
 #include "documents/frmDocument.h"
-#include "MainWindowFixture.h"
 #include "platform/Clipboard.h"
+#include "support/SubsystemsFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -33,7 +32,7 @@ private:
     enum class Way { Key, InputMethod, Paste, Drop, ProgramInsert, ReplaceAll };
     void bringIn(frmDocument *document, Way way, const QString &text);
 
-    MainWindowFixture m_fixture;
+    SubsystemsFixture m_fixture;
 };
 
 void tst_Latin1Editor::init()
