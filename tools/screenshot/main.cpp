@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TlvFuncs.h"
+#include "app/ActionIds.h"
 #include "app/frmMain.h"
 #include "platform/DesktopShell.h"
 #include "platform/IniSettingsStore.h"
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     int code = 1;
     const QDeadlineTimer deadline(60000);
     QTimer poll;
-    QTimer::singleShot(500, &window, [&] { window.action(QStringLiteral("mnuBuildCompile"))->trigger(); });
+    QTimer::singleShot(500, &window, [&] { window.action(ActionIds::BuildCompile)->trigger(); });
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         const bool listed = window.immediate()->model() && window.immediate()->model()->rowCount() > 0;
         const bool jumped = !window.mdiArea()->subWindowList().isEmpty();
