@@ -9,6 +9,8 @@
 #include <QLockFile>
 #include <QUrl>
 
+#include <atomic>
+
 namespace {
 const QString lockName = QStringLiteral("lock");
 const QString suffix = QStringLiteral(".journal");
@@ -45,7 +47,13 @@ RecoveryJournal::~RecoveryJournal()
 
 bool RecoveryJournal::start(QString *error)
 {
-    const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
+    // The process's own count keeps two journals started within the same
+    // millisecond (tests start several) out of each other's folder.
+    static std::atomic<int> started{0};
+    const QString name = QStringLiteral("%1-%2-%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch())
+                             .arg(++started);
     const QString folder = QDir(m_root).filePath(name);
     if (!QDir().mkpath(folder)) {
         if (error)

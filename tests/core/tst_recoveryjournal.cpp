@@ -2,6 +2,7 @@
 #include "core/RecoveryJournal.h"
 
 #include <QDir>
+#include <QSet>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ private slots:
     void decodeRefusesOtherFiles();
     void writeRemoveAndCleanEnd();
     void runningProgramKeepsItsJournals();
+    void journalsStartedTogetherKeepApart();
     void deadProgramsJournalsAreClaimed();
 
 private:
@@ -118,6 +120,21 @@ void tst_RecoveryJournal::runningProgramKeepsItsJournals()
     QVERIFY(second.claimAbandoned().empty());
     QVERIFY(first.claimAbandoned().empty());
     QCOMPARE(first.keys(), QStringList{QStringLiteral("1")});
+}
+
+// Several journals of one process started back to back, as the tests here
+// start them, each get a folder of their own, however fast they come.
+void tst_RecoveryJournal::journalsStartedTogetherKeepApart()
+{
+    QTemporaryDir root;
+    std::vector<std::unique_ptr<RecoveryJournal>> journals;
+    QSet<QString> folders;
+    for (int i = 0; i < 50; ++i) {
+        journals.push_back(std::make_unique<RecoveryJournal>(root.path()));
+        QVERIFY(journals.back()->start());
+        folders.insert(journals.back()->folder());
+    }
+    QCOMPARE(folders.size(), 50);
 }
 
 void tst_RecoveryJournal::deadProgramsJournalsAreClaimed()
