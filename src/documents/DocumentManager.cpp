@@ -105,6 +105,16 @@ frmDocument *DocumentManager::NewDocument(bool addToList)
     else
         window->show();
     connect(document, &QWidget::windowTitleChanged, this, &DocumentManager::relabelTabs);
+    // Qt names a maximised document in the main window's caption, but while
+    // that window is still hidden (a file opened from the command line) it
+    // misses the document's later captions; maximising again brings the
+    // current one in.
+    connect(document, &QWidget::windowTitleChanged, window, [window] {
+        if (window->isMaximized() && !window->isVisible()) {
+            window->showNormal();
+            window->showMaximized();
+        }
+    });
     relabelTabs();
     m_main.mdiArea()->setActiveSubWindow(window);
     if (addToList)

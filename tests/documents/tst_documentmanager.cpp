@@ -47,6 +47,8 @@ private slots:
     void saveInReadOnlyFolder();
     void saveAllTwoUntitled();
     void startMaximised();
+    void maximisedCaptionFollowsTheDocument_data();
+    void maximisedCaptionFollowsTheDocument();
     void closeAllNoThenCancel();
     void closeAllWithoutChanges();
     void commandsWithoutWindow();
@@ -511,6 +513,35 @@ void tst_DocumentManager::startMaximised()
     QVERIFY(!qobject_cast<QMdiSubWindow *>(docs()->NewDocument(true)->parentWidget())->isMaximized());
     m_env->tlv->WriteSetting(QStringLiteral("startmax"), 1);
     QVERIFY(qobject_cast<QMdiSubWindow *>(docs()->NewDocument(true)->parentWidget())->isMaximized());
+}
+
+void tst_DocumentManager::maximisedCaptionFollowsTheDocument_data()
+{
+    QTest::addColumn<bool>("fromCommandLine");
+    QTest::newRow("opened from the command line") << true;
+    QTest::newRow("opened after the start") << false;
+}
+
+// With startmax=1 the main window's caption names the maximised document,
+// never the untitled name its window had for a moment while it loaded.
+void tst_DocumentManager::maximisedCaptionFollowsTheDocument()
+{
+    QFETCH(bool, fromCommandLine);
+    m_env = std::make_unique<TestEnvironment>();
+    m_env->tlv->WriteSetting(QStringLiteral("startmax"), 1);
+    const QString file = m_env->writeFile(QStringLiteral("a.qc"), "x;\r\n");
+    m_main = m_env->loadMainWindow(fromCommandLine ? file : QString());
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    frmDocument *document = fromCommandLine ? m_env->tlv->documents->activeDocument() : docs()->OpenDocument(file, 0);
+    QVERIFY(document);
+    QVERIFY(qobject_cast<QMdiSubWindow *>(document->parentWidget())->isMaximized());
+    const QString title = QStringLiteral("Talvik IDE v") + m_env->tlv->AppVersion;
+    QTRY_COMPARE(m_main->windowTitle(), title + QStringLiteral(" - [") + file + QLatin1Char(']'));
+
+    // It follows the document's own changes too.
+    QTest::keyClicks(document->rtfText(), QStringLiteral("y"));
+    QTRY_COMPARE(m_main->windowTitle(), title + QStringLiteral(" - [* ") + file + QLatin1Char(']'));
 }
 
 QTEST_MAIN(tst_DocumentManager)
