@@ -86,6 +86,7 @@ inline constexpr QLatin1StringView ProjectSaveAs{"mnuProjectSaveAs"};
 inline constexpr QLatin1StringView BuildMenu{"mnuBuild"};
 inline constexpr QLatin1StringView BuildCompile{"mnuBuildCompile"};
 inline constexpr QLatin1StringView BuildExecute{"mnuBuildExecute"};
+inline constexpr QLatin1StringView BuildStop{"mnuBuildStop"};
 inline constexpr QLatin1StringView BuildBar0{"mnuBuildBar0"};
 inline constexpr QLatin1StringView BuildNextMessage{"mnuBuildNextMessage"};
 inline constexpr QLatin1StringView BuildPreviousMessage{"mnuBuildPreviousMessage"};

@@ -12,8 +12,10 @@ Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     , codeIndex(tlv, documents, projects)
     , problems(tlv, views, documents, build)
     , intelligence(tlv, views, documents, codeIndex)
+    , engine(tlv, views, documents, projects)
     , m_tlv(tlv)
 {
+    build.setEngineConsole(&engine);
     QObject::connect(&recentFiles, &RecentFiles::fileChosen, &documents,
                      [this](const QString &path) { documents.OpenDocument(path, 0); });
     m_tlv.recentFiles = &recentFiles;

@@ -4,6 +4,7 @@
 #include "app/RecentFiles.h"
 #include "build/BuildManager.h"
 #include "build/Problems.h"
+#include "build/EngineConsole.h"
 #include "documents/DocumentManager.h"
 #include "findinfiles/FindInFiles.h"
 #include "intelligence/CodeIndex.h"
@@ -33,6 +34,7 @@ public:
     // After Find in Files: its tab comes after the first three.
     Problems problems;
     CodeIntelligence intelligence;
+    EngineConsole engine;
 
 private:
     TlvFuncs &m_tlv;

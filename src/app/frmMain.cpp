@@ -196,6 +196,7 @@ void frmMain::createMenus()
     QMenu *build = addMenu(ActionIds::BuildMenu, QStringLiteral("Build"));
     addItem(build, ActionIds::BuildCompile, QStringLiteral("Compile"), QKeySequence(Qt::Key_F7));
     addItem(build, ActionIds::BuildExecute, QStringLiteral("Execute"), QKeySequence(Qt::Key_F5));
+    addItem(build, ActionIds::BuildStop, QStringLiteral("Stop"), QKeySequence(Qt::CTRL | Qt::Key_Pause));
     addSeparator(build, ActionIds::BuildBar0);
     addItem(build, ActionIds::BuildNextMessage, QStringLiteral("Next Message"), QKeySequence(Qt::Key_F8));
     addItem(build, ActionIds::BuildPreviousMessage, QStringLiteral("Previous Message"),
@@ -322,6 +323,7 @@ void frmMain::connectCommands()
     on(ActionIds::WindowArrangeIcons, [this] { arrange(3); });
     on(ActionIds::BuildCompile, [this] { m_tlv.build->Compile(); });
     on(ActionIds::BuildExecute, [this] { m_tlv.build->Execute(); });
+    on(ActionIds::BuildStop, [this] { m_tlv.build->Stop(); });
     on(ActionIds::EditFindFiles, [this] { m_tlv.findInFiles->showDialog(); });
     on(ActionIds::ToolbarCompile, [this] { toolbarButtonClick(QStringLiteral("Compile")); });
     on(ActionIds::ToolbarExecute, [this] { toolbarButtonClick(QStringLiteral("Execute")); });

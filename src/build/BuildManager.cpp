@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build/BuildManager.h"
 
+#include "app/ActionIds.h"
 #include "app/BottomPane.h"
 #include "app/MainWindowViews.h"
 #include "app/TlvFuncs.h"
+#include "build/EngineConsole.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "core/ProgsSource.h"
@@ -14,6 +16,7 @@
 #include "project/ProjectManager.h"
 #include "core/SettingsKeys.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +61,40 @@ BuildManager::BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManage
     // The messages stay for the Problems tab, the marks and Next Message
     // until the next compile; only this view empties.
     pane.addList(QStringLiteral("Immediate"), m_immediate, [this] { m_immediateFilter.clearView(); });
+    setCompileRunning(false);
+}
+
+BuildManager::~BuildManager()
+{
+    if (m_compileRunning)
+        endDriverGroup();
+}
+
+void BuildManager::setCompileRunning(bool running)
+{
+    m_compileRunning = running;
+    if (!running)
+        m_driverGroup = 0;
+    if (QAction *stop = m_views.action(ActionIds::BuildStop))
+        stop->setEnabled(running);
+}
+
+void BuildManager::endDriverGroup()
+{
+    if (m_driverGroup > 0)
+        m_tlv.shell().EndProcessGroup(m_driverGroup);
+}
+
+void BuildManager::Stop()
+{
+    if (!m_compileRunning)
+        return;
+    endDriverGroup();
+    m_views.timer1()->stop();
+    setCompileRunning(false);
+    // An Execute waiting for this compile must not start the engine later.
+    m_tlv.RunAfterCompile = false;
+    m_views.statusLine()->showMessage(QStringLiteral("Compile stopped"));
 }
 
 QString BuildManager::driverPath() const
@@ -91,11 +128,18 @@ void BuildManager::Compile()
         return;
     }
     QDir().mkpath(m_tlv.compileFolder());
-    if (!m_tlv.shell().RunProgram(m_tlv.compileFolder(), driverPath(), arguments)) {
+    // A compile still running would write its log over this one's.
+    if (m_compileRunning)
+        endDriverGroup();
+    setCompileRunning(false);
+    qint64 driver = 0;
+    if (!m_tlv.shell().RunProgram(m_tlv.compileFolder(), driverPath(), arguments, &driver)) {
         m_tlv.prompter().message(QStringLiteral("Could not start the compiler: ") + driverPath());
         return;
     }
     m_compiledProject = m_tlv.ProjectFile;
+    setCompileRunning(true);
+    m_driverGroup = driver;
     m_compileClock.start();
     m_views.statusLine()->showMessage(progressText(0));
     m_views.timer1()->start();
@@ -106,6 +150,8 @@ void BuildManager::timer1Tick()
     // A log that arrives after its project was closed or replaced belongs
     // to no open project: its jumps and its output would land elsewhere.
     if (m_tlv.ProjectFile != m_compiledProject) {
+        endDriverGroup();
+        setCompileRunning(false);
         m_views.timer1()->stop();
         m_views.statusLine()->clearMessage();
         return;
@@ -117,6 +163,7 @@ void BuildManager::timer1Tick()
     }
     log.close();
     m_views.timer1()->stop();
+    setCompileRunning(false);
     ReadCompileLog();
 }
 
@@ -269,6 +316,8 @@ void BuildManager::startEngine(const QString &quakeFolder, const QString &engine
     const QStringList arguments = QStringList{QStringLiteral("-game"), m_tlv.ProjectGameDir}
                                   + Shell::splitUserArguments(m_tlv.ReadSetting(SettingsKeys::EngineParameters))
                                   + Shell::splitUserArguments(m_tlv.LastRunCommand);
-    if (!m_tlv.shell().RunProgram(quakeFolder, program, arguments))
+    const bool started = m_engine ? m_engine->start(quakeFolder, program, arguments)
+                                  : m_tlv.shell().RunProgram(quakeFolder, program, arguments);
+    if (!started)
         m_tlv.prompter().message(QStringLiteral("Could not start the engine: ") + program);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 class DocumentManager;
+class EngineConsole;
 class MainWindowViews;
 class ProjectManager;
 class QListView;
@@ -23,9 +24,15 @@ class BuildManager : public QObject
     Q_OBJECT
 public:
     BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, ProjectManager &projects);
+    // A compile still running is ended with its compiler: it would outlive
+    // the program otherwise.
+    ~BuildManager() override;
 
     void Compile();
     void Execute();
+    // Ends the running compile, driver and compiler; nothing runs after it.
+    void Stop();
+    bool compileRunning() const { return m_compileRunning; }
 
     // Reads the log once the compiler has written it; run by Timer1's tick.
     void ReadCompileLog();
@@ -46,12 +53,18 @@ public:
     QString driverPath() const;
     // "immediate.log" in the compiler's working folder.
     QString logPath() const;
+    // Execute runs the engine through the console when there is one.
+    void setEngineConsole(EngineConsole *console) { m_engine = console; }
+
     // The engine to start: a bare name in the Quake folder, then on PATH;
     // a path as it is. Empty when it is found nowhere.
     static QString findEngine(const QString &quakeFolder, const QString &engine);
 
 private:
     void timer1Tick();
+    // Stop is offered exactly while a compile runs.
+    void setCompileRunning(bool running);
+    void endDriverGroup();
     bool copyOutput();
     void startEngine(const QString &quakeFolder, const QString &engine);
 
@@ -65,4 +78,8 @@ private:
     QListView *m_immediate = nullptr;
     QElapsedTimer m_compileClock;
     QString m_compiledProject;
+    EngineConsole *m_engine = nullptr;
+    bool m_compileRunning = false;
+    // The driver leads the process group of the compile; 0 when unknown.
+    qint64 m_driverGroup = 0;
 };

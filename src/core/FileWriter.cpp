@@ -211,6 +211,19 @@ FileWriter::Result FileWriter::create(const QString &path, QByteArrayView data)
     return write(path, data);
 }
 
+FileWriter::Result FileWriter::append(const QString &path, QByteArrayView data)
+{
+    QFile file(resolvedTarget(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    const qint64 oldSize = file.size();
+    QString reason;
+    if (writeFully(file, data, &reason))
+        return {true, {}};
+    file.resize(oldSize);
+    return failed(reason);
+}
+
 QString FileWriter::backupFolder()
 {
     if (!chosenBackupFolder.isEmpty())

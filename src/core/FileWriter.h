@@ -30,6 +30,10 @@ public:
     static Result write(const QString &path, QByteArrayView data) { return write(path, {data}); }
     // Same, but refuses when path already exists.
     static Result create(const QString &path, QByteArrayView data);
+    // Adds data at the end of path (made when missing), for a log that
+    // grows while it is read. A failed append is cut off again, so the file
+    // only ever holds whole appends.
+    static Result append(const QString &path, QByteArrayView data);
 
     // Where the old bytes of an in-place write wait until it is complete:
     // the per-user state folder unless a caller (a test) names another.

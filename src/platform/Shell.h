@@ -12,9 +12,15 @@ public:
     virtual ~Shell() = default;
     // Opens an address or document with the desktop's default handler; no result.
     virtual void OpenUrl(const QString &address) = 0;
-    // Starts program in folder with the arguments, without waiting. False
-    // when the program could not be started at all.
-    virtual bool RunProgram(const QString &folder, const QString &program, const QStringList &arguments) = 0;
+    // Starts program in folder with the arguments, without waiting, apart
+    // from this program so that it outlives it. False when the program could
+    // not be started at all. pid, when given, receives its process id.
+    virtual bool RunProgram(const QString &folder, const QString &program, const QStringList &arguments,
+                            qint64 *pid = nullptr) = 0;
+    // Asks the process group that leader heads to end (SIGTERM), or the
+    // leader alone while it has not yet made its group. False when neither
+    // was there to ask.
+    virtual bool EndProcessGroup(qint64 leader) = 0;
 
     // A command line the user typed, split the way a shell would split it,
     // since handing it on as separate arguments is its job.

@@ -127,6 +127,7 @@ void tst_ActionIds::everyNameIsWired_data()
     row("mnuBuild", ActionIds::BuildMenu, Kind::Menu, true);
     row("mnuBuildCompile", ActionIds::BuildCompile, Kind::Command, true);
     row("mnuBuildExecute", ActionIds::BuildExecute, Kind::Command, true);
+    row("mnuBuildStop", ActionIds::BuildStop, Kind::Command, true);
     row("mnuBuildBar0", ActionIds::BuildBar0, Kind::Separator, true);
     row("mnuBuildNextMessage", ActionIds::BuildNextMessage, Kind::Command, true);
     row("mnuBuildPreviousMessage", ActionIds::BuildPreviousMessage, Kind::Command, true);

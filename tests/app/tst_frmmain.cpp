@@ -119,6 +119,7 @@ void tst_frmMain::menuTable_data()
     QTest::newRow("Build") << "mnuBuild" << "Build"
                            << separatorAware({{"mnuBuildCompile", "Compile", QKeySequence(QStringLiteral("F7"))},
                                               {"mnuBuildExecute", "Execute", QKeySequence(QStringLiteral("F5"))},
+                                              {"mnuBuildStop", "Stop", QKeySequence(QStringLiteral("Ctrl+Pause"))},
                                               {"mnuBuildBar0", nullptr, {}},
                                               {"mnuBuildNextMessage", "Next Message", QKeySequence(QStringLiteral("F8"))},
                                               {"mnuBuildPreviousMessage", "Previous Message",
@@ -197,6 +198,7 @@ void tst_frmMain::popupMenusAndPanes()
         later << tabs->tabText(i);
     QVERIFY(later.contains(QStringLiteral("Problems")));
     QVERIFY(later.contains(QStringLiteral("References")));
+    QVERIFY(later.contains(QStringLiteral("Engine")));
     QCOMPARE(main->action(QStringLiteral("tbCompile"))->data().toString(), QStringLiteral("Compile"));
     QCOMPARE(main->action(QStringLiteral("tbExecute"))->data().toString(), QStringLiteral("Execute"));
 

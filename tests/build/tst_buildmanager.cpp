@@ -2,6 +2,7 @@
 // Compile, the log reader, the jump to messages, "Clear" and Execute over
 // bare widgets, with the shell recording what would be started and the log
 // written by the test.
+#include "app/ActionIds.h"
 #include "app/BottomPane.h"
 #include "app/Subsystems.h"
 #include "app/frmOptions.h"
@@ -14,6 +15,7 @@
 #include "support/BareMainWindow.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QDir>
 #include <QListView>
 #include <QStatusBar>
@@ -34,6 +36,12 @@ private slots:
     void compileStopsWhenProjectCannotBeSaved();
     void tickWaitsForTheLog();
     void logOfAClosedProjectIsDropped();
+    void stopOfferedOnlyWhileCompiling();
+    void stopEndsTheCompile();
+    void stopBeforeALateLog();
+    void compileEndedWithTheWindow_data();
+    void compileEndedWithTheWindow();
+    void newCompileEndsTheRunningOne();
     void readLog_data();
     void readLog();
     void errorOpensLastErrorWithMessage();
@@ -79,6 +87,7 @@ void tst_BuildManager::init()
     m_env = std::make_unique<TestEnvironment>();
     m_main = std::make_unique<BareMainWindow>(*m_env->tlv);
     m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
+    m_subsystems->engine.setLogFolder(m_env->path(QStringLiteral("state/engine")));
     m_quake = m_env->path(QStringLiteral("quake dir"));
     m_src = m_env->path(QStringLiteral("quake dir/mymod/src"));
 }
@@ -201,6 +210,108 @@ void tst_BuildManager::logOfAClosedProjectIsDropped()
     QCOMPARE(shownRows(), 0);
     QVERIFY(!m_subsystems->documents.activeDocument());
     QCOMPARE(m_main->statusLine()->currentMessage(), QString());
+}
+
+void tst_BuildManager::stopOfferedOnlyWhileCompiling()
+{
+    QAction *stop = m_main->action(ActionIds::BuildStop);
+    QVERIFY(!stop->isEnabled());
+    openProject();
+    build().Compile();
+    QVERIFY(build().compileRunning());
+    QVERIFY(stop->isEnabled());
+    writeLog("Compile Complete\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 5000);
+    QVERIFY(!build().compileRunning());
+    QVERIFY(!stop->isEnabled());
+
+    // A driver that does not start leaves nothing to stop.
+    m_env->shell.startResult = false;
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    build().Compile();
+    QVERIFY(!stop->isEnabled());
+    // Nor does a compile whose project was closed meanwhile.
+    m_env->shell.startResult = true;
+    build().Compile();
+    QVERIFY(stop->isEnabled());
+    m_subsystems->projects.ClearProject();
+    QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 5000);
+    QCOMPARE(m_env->shell.endedGroups, QList<qint64>{m_env->shell.nextPid - 1});
+}
+
+void tst_BuildManager::stopEndsTheCompile()
+{
+    openProject();
+    writeLog("defs.qc\nWARNING: defs.qc(1): kept\n");
+    build().ReadCompileLog();
+    QCOMPARE(shownRows(), 2);
+    m_env->tlv->ProjectChanged = true;
+    m_env->tlv->RunAfterCompile = true;
+    build().Compile();
+    const qint64 driver = m_env->shell.nextPid - 1;
+    QVERIFY(m_env->shell.endedGroups.isEmpty());
+
+    build().Stop();
+    QCOMPARE(m_env->shell.endedGroups, QList<qint64>{driver});
+    QVERIFY(!m_main->timer1()->isActive());
+    QVERIFY(!build().compileRunning());
+    QVERIFY(!m_main->action(ActionIds::BuildStop)->isEnabled());
+    QVERIFY(!m_env->tlv->RunAfterCompile);
+    QVERIFY(m_env->tlv->ProjectChanged);
+    QCOMPARE(shownRows(), 2);
+    QCOMPARE(shownText(1), QStringLiteral("WARNING: defs.qc(1): kept"));
+    QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("Compile stopped"));
+
+    // A second Stop has nothing left to end.
+    build().Stop();
+    QCOMPARE(m_env->shell.endedGroups.size(), 1);
+}
+
+void tst_BuildManager::stopBeforeALateLog()
+{
+    openProject();
+    build().Compile();
+    build().Stop();
+    // A driver that wrote its log just before it ended is not read.
+    writeLog("ERROR: defs.qc(1): late\n");
+    QTest::qWait(700);
+    QCOMPARE(shownRows(), 0);
+    QVERIFY(!m_subsystems->documents.activeDocument());
+    QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("Compile stopped"));
+}
+
+void tst_BuildManager::compileEndedWithTheWindow_data()
+{
+    QTest::addColumn<bool>("logArrived");
+    QTest::newRow("compile running") << false;
+    QTest::newRow("compile finished") << true;
+}
+
+void tst_BuildManager::compileEndedWithTheWindow()
+{
+    QFETCH(bool, logArrived);
+    openProject();
+    build().Compile();
+    const qint64 driver = m_env->shell.nextPid - 1;
+    if (logArrived) {
+        writeLog("Compile Complete\n");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 5000);
+    }
+    m_subsystems.reset();
+    QCOMPARE(m_env->shell.endedGroups, logArrived ? QList<qint64>{} : QList<qint64>{driver});
+}
+
+void tst_BuildManager::newCompileEndsTheRunningOne()
+{
+    openProject();
+    build().Compile();
+    const qint64 first = m_env->shell.nextPid - 1;
+    build().Compile();
+    QCOMPARE(m_env->shell.runs.size(), 2);
+    QCOMPARE(m_env->shell.endedGroups, QList<qint64>{first});
+    QVERIFY(build().compileRunning());
+    build().Stop();
+    QCOMPARE(m_env->shell.endedGroups, (QList<qint64>{first, first + 1}));
 }
 
 void tst_BuildManager::readLog_data()
@@ -532,9 +643,11 @@ void tst_BuildManager::executeStartsEngine()
     build().Execute();
     QCOMPARE(m_env->shell.runs.size(), 1);
     const RecordingShell::Run run = m_env->shell.runs.constFirst();
+    // Through the relay, which keeps the engine's output for the Engine tab.
     QCOMPARE(run.folder, m_quake);
-    QCOMPARE(run.program, program);
-    QCOMPARE(run.arguments, arguments);
+    QCOMPARE(run.program, QStringLiteral(TALVIK_PROGRAM_DIR "/engine-relay"));
+    QCOMPARE(run.arguments.mid(1), QStringList{program} + arguments);
+    QVERIFY(run.arguments.constFirst().startsWith(m_subsystems->engine.logFolder() + QLatin1Char('/')));
     QCOMPARE(m_env->tlv->LastRunCommand, command);
     QVERIFY(!m_env->tlv->RunAfterCompile);
 
@@ -576,7 +689,7 @@ void tst_BuildManager::runAfterCompileExecutes()
     writeLog("Compile Complete\n");
     build().ReadCompileLog();
     QCOMPARE(m_env->shell.runs.size(), 1);
-    QCOMPARE(m_env->shell.runs.constFirst().arguments, (QStringList{"-game", "mymod", "+map", "start"}));
+    QCOMPARE(m_env->shell.runs.constFirst().arguments.mid(2), (QStringList{"-game", "mymod", "+map", "start"}));
     QVERIFY(!m_env->tlv->RunAfterCompile);
 }
 

@@ -1,23 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compile and Execute end to end: the real compiler driver and fteqcc, and
 // a stub engine that records how it was started.
+#include "app/ActionIds.h"
 #include "app/Subsystems.h"
 #include "build/BuildManager.h"
 #include "documents/CompileMarkers.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/DesktopShell.h"
+#include "platform/Prompter.h"
 #include "project/ProjectManager.h"
 #include "support/BareMainWindow.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QDir>
 #include <QListView>
 #include <QStatusBar>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 #include <Qsci/qsciscintilla.h>
+
+#include <csignal>
+
+namespace {
+
+// Whether pid runs; a zombie has ended, whoever is yet to collect it.
+bool running(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+} // namespace
 
 class tst_CompileRun : public QObject
 {
@@ -30,6 +53,8 @@ private slots:
     void cleanCompileCopiesIntoGameFolder();
     void executeRunsTheEngine_data();
     void executeRunsTheEngine();
+    void stopEndsDriverAndCompiler_data();
+    void stopEndsDriverAndCompiler();
 
 private:
     void openProject(const QByteArray &secondFile, const QByteArray &outputLines = "../progs.dat");
@@ -65,6 +90,7 @@ void tst_CompileRun::init()
 
 void tst_CompileRun::cleanup()
 {
+    qunsetenv("TALVIK_QCC");
     if (m_env)
         QVERIFY2(m_env->prompter.unexpected().isEmpty(), qPrintable(m_env->prompter.unexpected().join('\n')));
     m_subsystems.reset();
@@ -196,6 +222,57 @@ void tst_CompileRun::executeRunsTheEngine()
     const QByteArray expected = m_quake.toLocal8Bit() + "\n[-game]\n[my mod]\n[-nosound]\n[+map]\n[e1 m1]\n";
     QCOMPARE(TestEnvironment::readFile(record), expected);
     QVERIFY(!m_env->tlv->RunAfterCompile);
+}
+
+void tst_CompileRun::stopEndsDriverAndCompiler_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("Build > Stop") << false;
+    QTest::newRow("the program exits") << true;
+}
+
+void tst_CompileRun::stopEndsDriverAndCompiler()
+{
+    QFETCH(bool, byExit);
+    openProject("void() foo = { x = 2; };\r\n");
+    // A compiler that hangs, saying who it and its driver are.
+    const QString pids = m_env->path(QStringLiteral("pids"));
+    const QString compiler = m_env->writeFile(QStringLiteral("bin/hangqcc"),
+                                              "#!/bin/sh\necho $$ $PPID > '" + pids.toLocal8Bit() + ".tmp'\nmv '"
+                                                  + pids.toLocal8Bit() + ".tmp' '" + pids.toLocal8Bit() + "'\nexec sleep 120\n");
+    QFile::setPermissions(compiler, QFile::permissions(compiler) | QFile::ExeOwner);
+    qputenv("TALVIK_QCC", QFile::encodeName(compiler));
+    m_env->tlv->ProjectChanged = true;
+    m_env->tlv->RunAfterCompile = true;
+
+    m_env->tlv->build->Compile();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pids), 30000);
+    const QList<QByteArray> ids = TestEnvironment::readFile(pids).trimmed().split(' ');
+    QCOMPARE(ids.size(), 2);
+    const qint64 compilerPid = ids.at(0).toLongLong();
+    const qint64 driverPid = ids.at(1).toLongLong();
+    QVERIFY(running(compilerPid));
+    QVERIFY(running(driverPid));
+    QAction *stop = m_main->action(ActionIds::BuildStop);
+    QVERIFY(stop->isEnabled());
+
+    if (byExit) {
+        // The stopped compile leaves the project changed.
+        m_env->prompter.answerMessage(Prompter::Answer::No);
+        QVERIFY(m_main->close());
+        m_env->mainWindow.reset();
+        m_main = nullptr;
+    } else {
+        stop->trigger();
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(!m_main->timer1()->isActive());
+        QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("Compile stopped"));
+        QVERIFY(m_env->tlv->ProjectChanged);
+        QVERIFY(!m_env->tlv->RunAfterCompile);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!running(driverPid) && !running(compilerPid), 15000);
+    // A stopped driver writes no log.
+    QVERIFY(!QFile::exists(QDir(m_env->tlv->compileFolder()).filePath(QStringLiteral("immediate.log"))));
 }
 
 QTEST_MAIN(tst_CompileRun)

@@ -22,6 +22,7 @@ private slots:
     void inPlaceKeepsOldBytesUntilDone();
     void failedRestoreKeepsTheCopy();
     void createRefusesAnExistingFile();
+    void appendKeepsWholeAppends();
     void whyNotWritable();
 
 private:
@@ -241,6 +242,31 @@ void tst_FileWriter::createRefusesAnExistingFile()
     const QString fresh = QDir(m_folder).filePath(QStringLiteral("new.qc"));
     QVERIFY(FileWriter::create(fresh, smallNew).ok);
     QCOMPARE(bytesOf(fresh), smallNew);
+}
+
+void tst_FileWriter::appendKeepsWholeAppends()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("engine.log"));
+    QVERIFY(FileWriter::append(path, "first\n").ok);
+    QVERIFY(FileWriter::append(path, everyByte()).ok);
+    QCOMPARE(bytesOf(path), "first\n" + everyByte());
+
+    FaultyFileSystemCalls calls(m_folder);
+    // Short writes are carried on until all is written.
+    calls.largestWrite = 7;
+    QVERIFY(FileWriter::append(path, smallNew).ok);
+    const QByteArray whole = "first\n" + everyByte() + smallNew;
+    QCOMPARE(bytesOf(path), whole);
+    // A disk that fills up in the middle of an append leaves none of it.
+    calls.freeBytes = 10;
+    const FileWriter::Result full = FileWriter::append(path, smallOld);
+    QVERIFY(!full.ok);
+    QVERIFY(!full.error.isEmpty());
+    QCOMPARE(bytesOf(path), whole);
+    // Into a folder that does not exist: a reason, no file.
+    const FileWriter::Result nowhere = FileWriter::append(QDir(m_folder).filePath(QStringLiteral("no/such.log")), "x");
+    QVERIFY(!nowhere.ok);
+    QVERIFY(!nowhere.error.isEmpty());
 }
 
 void tst_FileWriter::whyNotWritable()

@@ -14,7 +14,7 @@ check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1))
 
 env -u DESTDIR cmake --install "$build" --prefix "$prefix" > "$scratch/log" 2>&1
 check "the install succeeded" "[ $? -eq 0 ]"
-check "the program folder holds the IDE and the driver" "[ -x '$prefix/lib/talvik/talvik' ] && [ -x '$prefix/lib/talvik/frikqcc' ]"
+check "the program folder holds the IDE, the driver and the relay" "[ -x '$prefix/lib/talvik/talvik' ] && [ -x '$prefix/lib/talvik/frikqcc' ] && [ -x '$prefix/lib/talvik/engine-relay' ]"
 check "the default code base is in the program folder" "[ -f '$prefix/lib/talvik/qc/src/progs.src' ]"
 check "the user guide is in the program folder" "[ -f '$prefix/lib/talvik/doc/guide.html' ]"
 check "bin/talvik points into the program folder" "[ \"\$(readlink '$prefix/bin/talvik')\" = ../lib/talvik/talvik ]"

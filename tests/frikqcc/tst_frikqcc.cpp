@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 const QString driver = QStringLiteral(TALVIK_PROGRAM_DIR "/frikqcc");
@@ -40,6 +44,8 @@ private slots:
     void brokenCompilers();
     void compilerOptions_data();
     void compilerOptions();
+    void sigtermEndsTheCompiler_data();
+    void sigtermEndsTheCompiler();
 
 private:
     void requireFteqcc();
@@ -334,6 +340,55 @@ void tst_Frikqcc::compilerOptions()
     QFile out(QDir(m_work).filePath(QStringLiteral("../progs.dat")));
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), QByteArray("data\n"));
+}
+
+void tst_Frikqcc::sigtermEndsTheCompiler_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("compiler ends on SIGTERM") << QByteArray("exec sleep 60");
+    // Ignored signals stay ignored across exec: the driver must kill it.
+    QTest::newRow("compiler ignores SIGTERM") << QByteArray("trap '' TERM\nexec sleep 60");
+}
+
+// The IDE ends a compile through the driver: the driver leads the group
+// its compiler runs in, and a SIGTERM to the driver alone ends both
+// without a log, leaving no temporary folder behind.
+void tst_Frikqcc::sigtermEndsTheCompiler()
+{
+    QFETCH(QByteArray, script);
+    const QString pidFile = m_dir->filePath(QStringLiteral("compiler.pid"));
+    const QString temp = m_dir->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
+    write(QStringLiteral("mod/src/progs.src"), "../progs.dat\ndefs.qc\n");
+    write(QStringLiteral("mod/src/defs.qc"), "float x;\n");
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVIK_QCC"), stubCompiler("echo $$ > '" + pidFile.toLocal8Bit() + "'\n" + script));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    QProcess process;
+    process.setProgram(driver);
+    process.setArguments({"-src", m_dir->filePath(QStringLiteral("mod/src"))});
+    process.setWorkingDirectory(m_work);
+    process.setProcessEnvironment(env);
+    process.start();
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t compiler = pid_t(file.readAll().trimmed().toLongLong());
+    const pid_t leader = pid_t(process.processId());
+    QVERIFY(compiler > 0);
+    QCOMPARE(::getpgid(leader), leader);
+    QCOMPARE(::getpgid(compiler), leader);
+    QVERIFY(QDir(temp).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1);
+
+    QCOMPARE(::kill(leader, SIGTERM), 0);
+    QVERIFY(process.waitForFinished(15000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 143);
+    QCOMPARE(::kill(compiler, 0), -1);
+    QCOMPARE(errno, ESRCH);
+    QVERIFY(!QFile::exists(QDir(m_work).filePath(QStringLiteral("immediate.log"))));
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_Frikqcc)

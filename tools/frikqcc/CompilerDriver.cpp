@@ -2,9 +2,11 @@
 #include "CompilerDriver.h"
 
 #include "LogLine.h"
+#include "StopSignal.h"
 #include "core/FileWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +20,10 @@ namespace {
 
 const QString logName = QStringLiteral("immediate.log");
 const int defaultTimeoutMs = 10 * 60 * 1000;
+// How often the wait for the compiler looks for a stop request, and how long
+// a stopped compiler may take to end before it is killed.
+const int stopPollMs = 100;
+const int stopGraceMs = 2000;
 
 QString latin(const QString &path)
 {
@@ -177,7 +183,10 @@ int CompilerDriver::run()
                                                     "or name the compiler in TALVIK_QCC").arg(latin(wanted))));
         return finish(2);
     }
-    return finish(runCompiler(compiler, project));
+    const int exitCode = runCompiler(compiler, project);
+    if (exitCode == StopSignal::stoppedExitCode)
+        return exitCode;
+    return finish(exitCode);
 }
 
 bool CompilerDriver::prepareSources(const ProgsSource &project)
@@ -265,18 +274,24 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
     process.setWorkingDirectory(temp.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (StopSignal::requested())
+        return StopSignal::stoppedExitCode;
     process.start();
     if (!process.waitForStarted()) {
         m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1,
                                      QStringLiteral("The QuakeC compiler %1 could not be started").arg(latin(compiler))));
         return 2;
     }
+    StopSignal::setChild(process.processId());
     const int timeout = timeoutMilliseconds();
-    const bool finished = process.waitForFinished(timeout);
-    if (!finished) {
-        process.kill();
-        process.waitForFinished(5000);
+    const bool finished = waitForCompiler(process, timeout);
+    StopSignal::setChild(0);
+    if (StopSignal::requested()) {
+        endCompiler(process);
+        return StopSignal::stoppedExitCode;
     }
+    if (!finished)
+        endCompiler(process);
     const QByteArray printed = process.readAll();
     const QccOutputConverter converter(latin(m_sourceFolder), m_sources, aliases);
     m_log << converter.convert(printed);
@@ -303,6 +318,34 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
         return 1;
     placeOutput(temp.path(), project);
     return hasError() ? 1 : 0;
+}
+
+// In slices, so that a stop request is seen while the compiler runs.
+bool CompilerDriver::waitForCompiler(QProcess &process, int timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!StopSignal::requested()) {
+        const qint64 left = timeout - clock.elapsed();
+        if (left <= 0)
+            return false;
+        if (process.waitForFinished(int(std::min<qint64>(left, stopPollMs))))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return true;
+    }
+    return process.state() == QProcess::NotRunning;
+}
+
+void CompilerDriver::endCompiler(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (process.waitForFinished(stopGraceMs))
+        return;
+    process.kill();
+    process.waitForFinished(5000);
 }
 
 void CompilerDriver::placeOutput(const QString &tempFolder, const ProgsSource &project)

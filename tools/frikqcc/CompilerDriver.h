@@ -5,6 +5,8 @@
 #include "core/ProgsSource.h"
 
 #include <QString>
+
+class QProcess;
 #include <QStringList>
 
 // One run of the driver: reads progs.src from the source folder, hands the
@@ -35,7 +37,8 @@ public:
     CompilerDriver(const Options &options, const QString &workingFolder);
 
     // Returns the process exit code: 0 compiled, 1 compile errors, 2 the
-    // compiler could not be run to the end.
+    // compiler could not be run to the end, StopSignal::stoppedExitCode when
+    // a SIGTERM stopped it (no log is written then).
     int run();
 
     static int timeoutMilliseconds();
@@ -43,6 +46,11 @@ public:
 private:
     bool prepareSources(const ProgsSource &project);
     int runCompiler(const QString &compiler, const ProgsSource &project);
+    // True when the compiler ended within timeout ms; false on timeout or a
+    // stop request, with the compiler still to be ended.
+    static bool waitForCompiler(QProcess &process, int timeout);
+    // Asks the compiler to end, then kills it when it will not.
+    static void endCompiler(QProcess &process);
     void placeOutput(const QString &tempFolder, const ProgsSource &project);
     bool writeLog();
     bool hasError() const;

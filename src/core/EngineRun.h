@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One run of the engine through the relay: the relay writes the engine's
+// output to a log and, once the engine has ended, how it ended to a status
+// file beside it; the IDE follows the log and stops at the status.
+class EngineRun
+{
+public:
+    struct Status
+    {
+        enum class Kind { Exited, Crashed, NotStarted };
+        Kind kind = Kind::Exited;
+        int exitCode = 0;
+        QString reason; // why it did not start
+
+        // What a user reads: the last line of the log and, when the run
+        // went wrong, the status bar.
+        QString text() const;
+        // Whether it is to be shown beyond the log: a start failure, a crash
+        // or a non-zero exit.
+        bool failed() const { return kind != Kind::Exited || exitCode != 0; }
+
+        QByteArray serialize() const;
+        static std::optional<Status> parse(const QByteArray &bytes);
+    };
+
+    // The status file of a log.
+    static QString statusPath(const QString &logPath);
+    // The command line as a user would type it, each argument quoted when it
+    // holds a blank or a character a shell treats specially.
+    static QString commandLine(const QString &program, const QStringList &arguments);
+    // The first line of a log: the command line after "> ".
+    static QString headerLine(const QString &program, const QStringList &arguments);
+};
