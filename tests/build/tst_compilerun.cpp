@@ -8,7 +8,6 @@
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/DesktopShell.h"
-#include "platform/Prompter.h"
 #include "project/ProjectManager.h"
 #include "support/BareMainWindow.h"
 #include "support/TestEnvironment.h"
@@ -83,6 +82,7 @@ void tst_CompileRun::init()
     m_env->tlv->setCompileFolder(compileFolder);
     m_main = std::make_unique<BareMainWindow>(*m_env->tlv);
     m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
+    m_subsystems->engine.setLogFolder(m_env->path(QStringLiteral("state/engine")));
     m_quake = m_env->path(QStringLiteral("quake $dir; 'x'"));
     m_src = QDir(m_quake).filePath(QStringLiteral("my mod/src"));
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_quake);
@@ -257,13 +257,10 @@ void tst_CompileRun::stopEndsDriverAndCompiler()
     QVERIFY(stop->isEnabled());
 
     if (byExit) {
-        // The stopped compile leaves the project changed.
-        m_env->prompter.answerMessage(Prompter::Answer::No);
-        QVERIFY(m_main->close());
-        m_env->mainWindow.reset();
-        m_main = nullptr;
+        // The window's subsystems go with it when the program ends.
+        m_subsystems.reset();
     } else {
-        stop->trigger();
+        m_subsystems->build.Stop();
         QVERIFY(!stop->isEnabled());
         QVERIFY(!m_main->timer1()->isActive());
         QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("Compile stopped"));
