@@ -194,6 +194,14 @@ bool CodeIntelligence::jumpTo(const QString &file, int line, int column)
     return true;
 }
 
+QByteArray CodeIntelligence::nameForCommand(frmDocument *document, const EditorSymbols &symbols, qsizetype position)
+{
+    const QByteArray name = symbols.nameAt(position);
+    if (name.isEmpty())
+        tell(document, QStringLiteral("No name at the caret"));
+    return name;
+}
+
 bool CodeIntelligence::goToDefinition()
 {
     frmDocument *document = m_documents.activeDocument();
@@ -206,11 +214,9 @@ bool CodeIntelligence::goToDefinitionAt(frmDocument *document, qsizetype positio
     EditorSymbols *symbols = symbolsOf(document);
     if (!symbols)
         return false;
-    const QByteArray name = symbols->nameAt(position);
-    if (name.isEmpty()) {
-        tell(document, QStringLiteral("No name at the caret"));
+    const QByteArray name = nameForCommand(document, *symbols, position);
+    if (name.isEmpty())
         return false;
-    }
     const std::optional<QuakeCSymbol> definition = symbols->definitionAt(position);
     if (!definition) {
         tell(document, QStringLiteral("No definition of %1 found").arg(QString::fromLatin1(name)));
@@ -226,11 +232,9 @@ bool CodeIntelligence::goToDeclaration()
     if (!symbols)
         return false;
     const qsizetype caret = symbols->caret();
-    const QByteArray name = symbols->nameAt(caret);
-    if (name.isEmpty()) {
-        tell(document, QStringLiteral("No name at the caret"));
+    const QByteArray name = nameForCommand(document, *symbols, caret);
+    if (name.isEmpty())
         return false;
-    }
     const std::optional<QuakeCSymbol> definition = symbols->definitionAt(caret);
     QList<QuakeCSymbol> declarations;
     if (definition && isScoped(*definition))
@@ -284,11 +288,9 @@ bool CodeIntelligence::findReferences()
     if (!symbols)
         return false;
     const qsizetype caret = symbols->caret();
-    const QByteArray name = symbols->nameAt(caret);
-    if (name.isEmpty()) {
-        tell(document, QStringLiteral("No name at the caret"));
+    const QByteArray name = nameForCommand(document, *symbols, caret);
+    if (name.isEmpty())
         return false;
-    }
     showReferences(name, symbols->definitionAt(caret), *symbols);
     tell(document, QStringLiteral("%1 uses of %2").arg(m_references->rowCount()).arg(QString::fromLatin1(name)));
     return true;

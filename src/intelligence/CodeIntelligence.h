@@ -80,6 +80,8 @@ private:
     void refreshOutline();
     void activeDocumentChanged();
     void tell(frmDocument *document, const QString &message);
+    // The name at a position, or an empty name once the user has been told there is none.
+    QByteArray nameForCommand(frmDocument *document, const EditorSymbols &symbols, qsizetype position);
     std::optional<NavigationHistory::Place> caretPlace() const;
     void showReferences(const QByteArray &name, const std::optional<QuakeCSymbol> &definition,
                         const EditorSymbols &symbols);
