@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
@@ -84,14 +85,19 @@ QStringList CodeIndex::projectFiles() const
     if (m_tlv.ProjectFile.isEmpty())
         return files;
     const PathStyle style = PathStyle::native();
+    // A set beside the list: a project of many thousand entries must not
+    // cost a scan of the list per entry.
+    QSet<QString> seen;
     for (const ProjectEntry &entry : m_projects.projectList().entries) {
         const QString name = ProjectPaths::entryFileName(entry.text, style);
         if (name.isEmpty())
             continue;
         const QString path =
             DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_tlv.ProjectFolder, style), style);
-        if (!files.contains(path))
+        if (!seen.contains(path)) {
+            seen.insert(path);
             files.append(path);
+        }
     }
     return files;
 }
@@ -146,8 +152,10 @@ void CodeIndex::projectListChanged()
     watchProjectFiles();
     const QHash<QString, QByteArray> unsaved = m_unsaved;
     post([before, now, unsaved](Worker &worker) {
+        const QSet<QString> wasListed(before.cbegin(), before.cend());
+        const QSet<QString> isListed(now.cbegin(), now.cend());
         for (const QString &file : now) {
-            if (before.contains(file) || worker.index.contains(file))
+            if (wasListed.contains(file) || worker.index.contains(file))
                 continue;
             bool ok = true;
             const auto found = unsaved.constFind(file);
@@ -156,7 +164,7 @@ void CodeIndex::projectListChanged()
                 worker.index.setFile(file, indexQuakeC(text, file));
         }
         for (const QString &file : before) {
-            if (!now.contains(file) && !unsaved.contains(file))
+            if (!isListed.contains(file) && !unsaved.contains(file))
                 worker.index.removeFile(file);
         }
         worker.index.setFileOrder(now);
