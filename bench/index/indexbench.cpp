@@ -9,6 +9,7 @@
 //
 // Usage: index-bench [files] [lines]   (defaults: 400, 200000; offscreen
 // unless another platform is set)
+#include "common/BenchWindow.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
@@ -81,12 +82,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray number(int n)
@@ -389,12 +384,8 @@ int main(int argc, char *argv[])
         grep > 0 ? QString::number(references.median / grep, 'f', 2) : QStringLiteral("-"), QStringLiteral("-"));
 
     // The same project through the real window: load it, wait for the index.
-    MemorySettingsStore settings;
-    ScriptedPrompter prompter;
-    RecordingShell shell;
-    TlvFuncs tlv(settings, prompter, shell);
-    frmMain window(tlv);
-    window.load(QString());
+    BenchWindow bench;
+    TlvFuncs &tlv = bench.tlv;
     CodeIndex *codeIndex = tlv.codeIndex;
     if (!codeIndex) {
         std::fprintf(stderr, "the window has no code index\n");

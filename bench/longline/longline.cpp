@@ -8,6 +8,7 @@
 //
 // Usage: longline-bench [megabytes] [keys]   (defaults: 10, 9; offscreen
 // unless another platform is set)
+#include "common/BenchWindow.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
@@ -30,12 +31,6 @@
 #include <vector>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Milliseconds to open the file and show it.
 double openMs(TlvFuncs &tlv, const QString &path, frmDocument **document)
@@ -108,12 +103,9 @@ int main(int argc, char *argv[])
         || !writeFile(limitPath, oneLine.first(LongLines::editLimit) + "\n"))
         return 1;
 
-    MemorySettingsStore settings;
-    ScriptedPrompter prompter;
-    RecordingShell shell;
-    TlvFuncs tlv(settings, prompter, shell);
-    frmMain window(tlv);
-    window.load(QString());
+    BenchWindow bench;
+    TlvFuncs &tlv = bench.tlv;
+    frmMain &window = bench.window;
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 //
 // Usage: problems-bench [warnings] [files]   (defaults: 20000, 10; offscreen
 // unless another platform is set)
+#include "common/BenchWindow.h"
 #include "app/ActionIds.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
@@ -35,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -91,12 +86,9 @@ int main(int argc, char *argv[])
         return 1;
     const QString log = makeLog(warnings, files, linesPerFile);
 
-    MemorySettingsStore settings;
-    ScriptedPrompter prompter;
-    RecordingShell shell;
-    TlvFuncs tlv(settings, prompter, shell);
-    frmMain window(tlv);
-    window.load(QString());
+    BenchWindow bench;
+    TlvFuncs &tlv = bench.tlv;
+    frmMain &window = bench.window;
     window.resize(1000, 700);
     window.show();
     if (!tlv.projects->LoadProject(dir.filePath(QStringLiteral("progs.src"))))

@@ -2,6 +2,7 @@
 // Times LoadProject, a move through the pane and SaveProject on a made-up
 // progs.src of a given size (default 10 MB of short entries), on the
 // offscreen platform unless another is set.
+#include "common/BenchWindow.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
@@ -45,12 +46,9 @@ int main(int argc, char *argv[])
         return 1;
     file.close();
 
-    MemorySettingsStore settings;
-    ScriptedPrompter prompter;
-    RecordingShell shell;
-    TlvFuncs tlv(settings, prompter, shell);
-    frmMain window(tlv);
-    window.load(QString());
+    BenchWindow bench;
+    TlvFuncs &tlv = bench.tlv;
+    frmMain &window = bench.window;
 
     bool loaded = false;
     const double load = timed([&] { loaded = tlv.projects->LoadProject(path); });

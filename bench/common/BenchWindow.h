@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/TlvFuncs.h"
+#include "app/frmMain.h"
+#include "core/MemorySettingsStore.h"
+#include "platform/RecordingShell.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The real main window over settings kept in memory, a prompter nobody
+// answers and a shell that only records, so a benchmark times the program's
+// own work and never the user's settings or a dialog.
+struct BenchWindow
+{
+    BenchWindow() { window.load(QString()); }
+
+    MemorySettingsStore settings;
+    ScriptedPrompter prompter;
+    RecordingShell shell;
+    TlvFuncs tlv{settings, prompter, shell};
+    frmMain window{tlv};
+};
+
+// Writes a generated input file; false when the disk took less than all of it.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
