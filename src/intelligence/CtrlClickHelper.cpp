@@ -12,13 +12,17 @@ using Sci = QsciScintillaBase;
 CtrlClickHelper::CtrlClickHelper(QsciScintilla &editor)
     : QObject(&editor)
     , m_editor(editor)
+    , m_viewport(editor.viewport())
 {
-    m_editor.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool CtrlClickHelper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_editor.viewport())
+    // Compared with the viewport taken at the start: while the editor is being
+    // destroyed its viewport still sends events, and asking the half-destroyed
+    // editor for it would be a call on an object that is no longer one.
+    if (watched != m_viewport)
         return false;
     if (event->type() == QEvent::MouseButtonRelease && m_swallowRelease) {
         m_swallowRelease = false;

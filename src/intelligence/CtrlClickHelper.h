@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QsciScintilla;
+class QWidget;
 
 // Ctrl and a left click on a name in one editor asks for its definition;
 // the click does nothing else, so the caret and selection stay for going back.
@@ -21,5 +22,6 @@ protected:
 
 private:
     QsciScintilla &m_editor;
+    QWidget *m_viewport;
     bool m_swallowRelease = false;
 };
