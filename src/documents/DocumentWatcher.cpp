@@ -37,7 +37,7 @@ void DocumentWatcher::track(frmDocument *document, const QString &path)
 {
     Watched *watched = find(document);
     if (!watched) {
-        m_watched.append({document, {}, {}, false});
+        m_watched.append({document, document, {}, {}, false});
         watched = &m_watched.last();
         connect(document, &QObject::destroyed, this, [this, document] { untrack(document); });
     }
@@ -48,7 +48,10 @@ void DocumentWatcher::track(frmDocument *document, const QString &path)
 
 void DocumentWatcher::untrack(frmDocument *document)
 {
-    m_watched.removeIf([document](const Watched &watched) { return watched.document == document || !watched.document; });
+    // Compared by address: this runs from the document's destruction, when it
+    // is no longer a document and must not be looked at as one.
+    const QObject *gone = document;
+    m_watched.removeIf([gone](const Watched &watched) { return watched.key == gone || watched.document.isNull(); });
 }
 
 void DocumentWatcher::watchPath(const QString &path)

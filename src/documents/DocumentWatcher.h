@@ -45,6 +45,7 @@ private:
     struct Watched
     {
         QPointer<frmDocument> document;
+        const QObject *key = nullptr; // the document's address, for its destruction
         QString path;
         FileStamp stamp;
         bool asking = false;
