@@ -187,11 +187,16 @@ bool CodeIntelligence::jumpTo(const QString &file, int line, int column)
         return false;
     if (from && !(*from == NavigationHistory::Place{document->name(), line, column}))
         m_history.push(*from);
-    QsciScintilla *editor = document->rtfText();
+    showCaretAt(*document, line, column);
+    return true;
+}
+
+void CodeIntelligence::showCaretAt(frmDocument &document, int line, int column)
+{
+    QsciScintilla *editor = document.rtfText();
     editor->setCursorPosition(line, column);
     editor->ensureLineVisible(line);
     editor->setFocus();
-    return true;
 }
 
 QByteArray CodeIntelligence::nameForCommand(frmDocument *document, const EditorSymbols &symbols, qsizetype position)
@@ -274,10 +279,7 @@ bool CodeIntelligence::goBack()
     frmDocument *document = m_documents.OpenDocument(place->file, 0);
     if (!document)
         return false;
-    QsciScintilla *editor = document->rtfText();
-    editor->setCursorPosition(place->line, place->column);
-    editor->ensureLineVisible(place->line);
-    editor->setFocus();
+    showCaretAt(*document, place->line, place->column);
     return true;
 }
 

@@ -50,6 +50,7 @@ public:
     bool goToDefinitionAt(frmDocument *document, qsizetype position);
     // Opens file at a 0-based line and column, remembering where the caret was.
     bool jumpTo(const QString &file, int line, int column);
+    static void showCaretAt(frmDocument &document, int line, int column);
 
     QDockWidget *outlineDock() const { return m_outlineDock; }
     OutlinePane *outline() const { return m_outline; }
