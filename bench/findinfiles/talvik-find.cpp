@@ -111,6 +111,7 @@ int main(int argc, char *argv[])
     // write per file, and far fewer where files are small.
     const qsizetype flushAt = qsizetype(1) << 16;
     QByteArray pending;
+    pending.reserve(2 * flushAt); // kept for the whole search: emptied, never let go
     bool written = true;
     search.run([&walk](std::vector<FoundFile> &files) { return walk.next(files); },
                [&](SearchedFile &file) {
@@ -123,7 +124,7 @@ int main(int argc, char *argv[])
                    pending += file.text;
                    if (pending.size() >= flushAt) {
                        written = writeAll(pending);
-                       pending.clear();
+                       pending.resize(0);
                    }
                });
     if (written && !pending.isEmpty())

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ParallelFileSearch.h"
 
+#include "core/BatchFileReader.h"
 #include "core/FileSearch.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -23,8 +25,9 @@ public:
     {
     }
 
-    // The next file to search, or false when there is none or the search stops.
-    bool claim(SearchedFile &file, FoundFile &found);
+    // The next files to search, at least one and at most `most`, or false
+    // when there is none or the search stops.
+    bool claim(std::vector<SearchedFile> &files, std::vector<FoundFile> &found, int most);
     void finish(SearchedFile &&file);
     void stop()
     {
@@ -56,19 +59,45 @@ private:
     std::map<qsizetype, SearchedFile> m_waiting;
     qsizetype m_nextToHand = 0;
     bool m_handing = false; // one thread is handing files on
+    // Files already handed on, emptied but keeping their buffers: reusing
+    // them spares an allocation, and the page faults of fresh memory, for
+    // every file with hits.
+    std::vector<SearchedFile> m_spare;
+
+    void keepSpare(SearchedFile &&file);
 };
 
-bool Pipeline::claim(SearchedFile &file, FoundFile &found)
+void Pipeline::keepSpare(SearchedFile &&file)
+{
+    // A buffer grown for a file with a huge number of hits is let go, so
+    // one such file does not hold its memory for the rest of the search.
+    const size_t largest = size_t(1) << 20;
+    if (m_spare.size() >= 128 || file.lines.capacity() * sizeof(qint64) > largest || size_t(file.text.capacity()) > largest)
+        return;
+    file.lines.clear();
+    file.text.resize(0);
+    file.path = QByteArray();
+    m_spare.push_back(std::move(file));
+}
+
+bool Pipeline::claim(std::vector<SearchedFile> &files, std::vector<FoundFile> &found, int most)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_stopped || cancelled())
             return false;
-        if (m_nextToSearch < qsizetype(m_files.size())) {
+        // Whatever is there now, never waiting to fill the batch.
+        while (m_nextToSearch < qsizetype(m_files.size()) && int(files.size()) < most) {
+            SearchedFile &file = files.emplace_back();
+            if (!m_spare.empty()) {
+                file = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
             file.index = m_nextToSearch++;
-            found = std::move(m_files[size_t(file.index)]);
-            return true;
+            found.push_back(std::move(m_files[size_t(file.index)]));
         }
+        if (!files.empty())
+            return true;
         if (m_sourceDone)
             return false;
         if (m_asking) {
@@ -114,6 +143,7 @@ void Pipeline::finish(SearchedFile &&file)
         lock.unlock();
         m_receive(next);
         lock.lock();
+        keepSpare(std::move(next));
     }
     m_handing = false;
 }
@@ -138,20 +168,39 @@ bool ParallelFileSearch::run(const Source &source, const Receiver &receive, cons
     Pipeline pipeline(source, receive, cancel, m_filesFound, m_allFound);
     auto work = [this, &pipeline, cancel] {
         FileSearch search(m_finder);
-        SearchedFile file;
-        FoundFile found;
-        while (pipeline.claim(file, found)) {
-            const FileSearch::Outcome outcome = search.searchFile(found, file.lines, cancel);
-            file.path = std::move(found.path);
-            found = FoundFile(); // the folder closes as soon as its last file is searched
-            if (outcome == FileSearch::Outcome::Cancelled) {
-                pipeline.stop();
-                return;
+        std::optional<BatchFileReader> reader;
+        if (m_batchReading && !m_finder.isEmpty())
+            reader.emplace();
+        const int most = reader && reader->isAvailable() ? BatchFileReader::batchSize : 1;
+        std::vector<SearchedFile> files;
+        std::vector<FoundFile> found;
+        while (pipeline.claim(files, found, most)) {
+            const bool batched = found.size() > 1;
+            if (batched)
+                reader->read(found.data(), int(found.size()));
+            for (size_t i = 0; i < files.size(); ++i) {
+                if (pipeline.cancelled())
+                    return;
+                SearchedFile &file = files[i];
+                qsizetype size = 0;
+                const char *whole = batched ? reader->wholeFile(int(i), &size) : nullptr;
+                FileSearch::Outcome outcome = FileSearch::Outcome::Searched;
+                if (whole)
+                    FileSearch::searchText(m_finder, whole, size, file.lines);
+                else
+                    outcome = search.searchFile(found[i], file.lines, cancel);
+                file.path = std::move(found[i].path);
+                found[i] = FoundFile(); // the folder closes as soon as its last file is searched
+                if (outcome == FileSearch::Outcome::Cancelled) {
+                    pipeline.stop();
+                    return;
+                }
+                if (m_formatter && !file.lines.empty())
+                    m_formatter(file);
+                pipeline.finish(std::move(file));
             }
-            if (m_formatter && !file.lines.empty())
-                m_formatter(file);
-            pipeline.finish(std::move(file));
-            file = SearchedFile();
+            files.clear();
+            found.clear();
         }
     };
     std::vector<std::thread> helpers;

@@ -38,6 +38,9 @@ public:
     explicit ParallelFileSearch(const TextFinder &finder, int threads = 0);
 
     void setFormatter(Formatter formatter) { m_formatter = std::move(formatter); }
+    // On by default: small files are read many at a time where the system
+    // allows it (see BatchFileReader); off, every file is read the plain way.
+    void setBatchReading(bool on) { m_batchReading = on; }
 
     // False when cancelled; what was found before is handed on in order,
     // without gaps.
@@ -54,6 +57,7 @@ private:
     const TextFinder &m_finder;
     int m_threads;
     Formatter m_formatter;
+    bool m_batchReading = true;
     std::atomic<qsizetype> m_filesFound{0};
     std::atomic<bool> m_allFound{false};
 };

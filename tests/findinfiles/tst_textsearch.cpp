@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/BatchFileReader.h"
 #include "core/FileSearch.h"
 #include "core/FolderWalk.h"
 #include "core/LineCounter.h"
@@ -13,6 +14,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -77,6 +79,7 @@ private slots:
     void cancelWithinAFile();
     void parallelSearchKeepsOrder();
     void cancelStopsTheParallelSearch();
+    void batchReadingGivesOnlyWholeFiles();
     void nativeNamesKeptAsBytes();
 };
 
@@ -279,7 +282,9 @@ void tst_TextSearch::parallelSearchKeepsOrder()
     std::vector<QByteArray> files;
     std::vector<Lines> expected;
     for (int i = 0; i < 300; ++i) {
-        const QByteArray text = QByteArray("nothing\nself\n").repeated(int(random() % 200)) + "self";
+        // Every fiftieth file is too large to be read in one batch piece.
+        const int repeats = i % 50 == 10 ? 6000 : int(random() % 200);
+        const QByteArray text = QByteArray("nothing\nself\n").repeated(repeats) + "self";
         const QString path = dir.filePath(QStringLiteral("f%1.qc").arg(i));
         if (i % 7 != 3) { // every seventh file is missing: no hits, still handed on
             QFile file(path);
@@ -291,8 +296,9 @@ void tst_TextSearch::parallelSearchKeepsOrder()
     }
 
     const TextFinder finder(QStringLiteral("SELF"), false);
-    for (int threads : {1, 2, 4}) {
+    for (const auto &[threads, batched] : {std::pair{1, true}, {2, true}, {4, true}, {1, false}, {2, false}}) {
         ParallelFileSearch parallel(finder, threads);
+        parallel.setBatchReading(batched);
         size_t given = 0;
         auto source = [&](std::vector<FoundFile> &more) {
             const size_t count = std::min<size_t>(1 + given % 5, files.size() - given);
@@ -345,6 +351,78 @@ void tst_TextSearch::cancelStopsTheParallelSearch()
     QVERIFY(gapless);
     QVERIFY(handed >= 3);
     QVERIFY(handed < 50);
+}
+
+// The batch hands on a file only when it holds the whole of it; anything
+// else (too large, missing, a folder) is left to the plain way, and a slot
+// used before never gives its earlier file for a missing one. A fifo with
+// no writer reads as empty, as it does the plain way, and never hangs.
+void tst_TextSearch::batchReadingGivesOnlyWholeFiles()
+{
+    BatchFileReader reader;
+    if (!reader.isAvailable())
+        QSKIP("batch reading is not offered by this system; every file is read the plain way");
+    QTemporaryDir dir;
+    const qsizetype piece = BatchFileReader::pieceSize;
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"empty.qc", "", true},
+        {"small.qc", "void() main =\r\n{\n};\n", true},
+        {"just-fits.qc", QByteArray(piece - 1, 'x'), true},
+        {"exactly-a-piece.qc", QByteArray(piece, 'y'), false},
+        {"larger.qc", QByteArray(piece + 1, 'z'), false},
+    };
+    std::vector<FoundFile> files;
+    for (const Case &c : cases) {
+        QFile file(dir.filePath(c.name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(c.bytes), c.bytes.size());
+        files.push_back({QFile::encodeName(file.fileName()), nullptr, 0});
+    }
+    files.push_back({QFile::encodeName(dir.filePath(QStringLiteral("missing.qc"))), nullptr, 0});
+    files.push_back({QFile::encodeName(dir.path()), nullptr, 0});
+#ifdef Q_OS_UNIX
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.qc")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    files.push_back({fifo, nullptr, 0});
+#endif
+    reader.read(files.data(), int(files.size()));
+    for (size_t i = 0; i < files.size(); ++i) {
+        qsizetype size = -1;
+        const char *bytes = reader.wholeFile(int(i), &size);
+        if (files[i].path.endsWith("pipe.qc")) {
+            QVERIFY(!bytes || size == 0);
+        } else if (i < cases.size() && cases[i].whole) {
+            QVERIFY2(bytes, qPrintable(cases[i].name));
+            QCOMPARE(QByteArray(bytes, size), cases[i].bytes);
+        } else {
+            QVERIFY2(!bytes, files[i].path.constData());
+        }
+    }
+
+    // The same slots again, now each holding what another slot held: the
+    // missing file comes first, where a whole file was read before.
+    std::vector<FoundFile> again(files.rbegin(), files.rend());
+    std::rotate(again.begin(), again.begin() + qsizetype(again.size()) - 3, again.end());
+    again.front() = {QFile::encodeName(dir.filePath(QStringLiteral("still-missing.qc"))), nullptr, 0};
+    reader.read(again.data(), int(again.size()));
+    qsizetype size = -1;
+    QVERIFY(!reader.wholeFile(0, &size));
+    for (size_t i = 1; i < again.size(); ++i) {
+        const auto it = std::find_if(cases.begin(), cases.end(), [&](const Case &c) {
+            return QFile::encodeName(dir.filePath(c.name)) == again[i].path;
+        });
+        const char *bytes = reader.wholeFile(int(i), &size);
+        if (again[i].path.endsWith("pipe.qc"))
+            continue;
+        QCOMPARE(bytes != nullptr, it != cases.end() && it->whole);
+        if (bytes)
+            QCOMPARE(QByteArray(bytes, size), it->bytes);
+    }
 }
 
 // A name that is not valid UTF-8 survives the walk and is searched under
