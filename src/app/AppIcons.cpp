@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppIcons.h"
 
+#include "app/PaintedIconEngine.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -110,24 +112,15 @@ QImage AppIcons::splashImage()
 
 QIcon AppIcons::programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 64})
-        icon.addPixmap(QPixmap::fromImage(programImage(size)));
-    return icon;
+    return QIcon(new PaintedIconEngine(&AppIcons::programImage, {16, 32, 64}));
 }
 
 QIcon AppIcons::compileIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(QPixmap::fromImage(compileImage(size)));
-    return icon;
+    return QIcon(new PaintedIconEngine(&AppIcons::compileImage, {16, 24, 32}));
 }
 
 QIcon AppIcons::executeIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(QPixmap::fromImage(executeImage(size)));
-    return icon;
+    return QIcon(new PaintedIconEngine(&AppIcons::executeImage, {16, 24, 32}));
 }

@@ -111,6 +111,10 @@ void CodeIndex::reindexProject()
     // The open documents go in as the editor has them, the rest as read
     // from disk by the worker.
     const QHash<QString, QByteArray> unsaved = m_unsaved;
+    // Starting without a project or documents: the index is empty already,
+    // and no thread need start for an empty scan.
+    if (files.isEmpty() && unsaved.isEmpty() && !m_posted)
+        return;
     post([files, unsaved](Worker &worker) {
         QStringList all = files;
         for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
@@ -291,6 +295,7 @@ void CodeIndex::documentClosed(frmDocument *document)
 
 void CodeIndex::post(std::function<void(Worker &)> job)
 {
+    m_posted = true;
     ++m_running;
     const std::shared_ptr<Worker> worker = m_worker;
     m_pool.start([this, worker, job = std::move(job)]() {

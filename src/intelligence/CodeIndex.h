@@ -78,6 +78,7 @@ private:
     QThreadPool m_pool;
     std::shared_ptr<Worker> m_worker; // touched only by the jobs, one at a time
     int m_running = 0;
+    bool m_posted = false; // a job has changed the worker's index
     mutable QMutex m_snapshotLock;
     SymbolIndex m_snapshot;
     QTimer m_delay;
