@@ -82,6 +82,20 @@ qint64 LongLines::shownLine(qint64 fileLine) const
     return fileLine + (before.shownFirst - before.fileLine) + before.pieces - 1;
 }
 
+void LongLines::toShown(qint64 fileLine, qsizetype fileColumn, qint64 *shownLine, qsizetype *shownColumn) const
+{
+    *shownLine = this->shownLine(fileLine);
+    *shownColumn = fileColumn;
+    const auto it = std::lower_bound(m_cuts.begin(), m_cuts.end(), fileLine,
+                                     [](const Cut &cut, qint64 line) { return cut.fileLine < line; });
+    if (it == m_cuts.end() || it->fileLine != fileLine || fileColumn <= 0)
+        return;
+    // A column at the very end of a line belongs to its last piece.
+    const qint64 piece = std::min<qint64>(fileColumn / m_pieceLength, it->pieces - 1);
+    *shownLine += piece;
+    *shownColumn = fileColumn - piece * m_pieceLength;
+}
+
 void LongLines::toFile(qint64 shownLine, qsizetype shownColumn, qint64 *fileLine, qsizetype *fileColumn) const
 {
     auto it = std::upper_bound(m_cuts.begin(), m_cuts.end(), shownLine,

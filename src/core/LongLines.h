@@ -37,6 +37,7 @@ public:
 
     // 0-based lines and columns, between the file and the shown text.
     qint64 shownLine(qint64 fileLine) const;
+    void toShown(qint64 fileLine, qsizetype fileColumn, qint64 *shownLine, qsizetype *shownColumn) const;
     void toFile(qint64 shownLine, qsizetype shownColumn, qint64 *fileLine, qsizetype *fileColumn) const;
 
 private:

@@ -120,7 +120,7 @@ void CompileMarkers::messagesInserted(int first, int last)
                 continue;
             prepare(*document->rtfText());
             setStyles(*document->rtfText());
-            apply(*document->rtfText(), m_marks.back());
+            apply(*document, m_marks.back());
         }
     }
 }
@@ -152,10 +152,11 @@ void CompileMarkers::markDocument(frmDocument *document)
     };
     std::map<int, Line> lines;
     const DocumentName name(document);
+    const int fileLines = document->fileLineCount();
     for (const Mark &mark : m_marks) {
-        if (!names(mark, name) || mark.line >= editor.lines())
+        if (!names(mark, name) || mark.line >= fileLines)
             continue;
-        Line &line = lines[mark.line];
+        Line &line = lines[shownLine(*document, mark.line)];
         line.text += line.text.isEmpty() ? mark.text : QLatin1Char('\n') + mark.text;
         (mark.error ? line.error : line.warning) = true;
     }
@@ -210,15 +211,26 @@ void CompileMarkers::setStyles(QsciScintilla &editor)
     }
 }
 
-void CompileMarkers::apply(QsciScintilla &editor, const Mark &mark)
+void CompileMarkers::apply(frmDocument &document, const Mark &mark)
 {
-    if (mark.line >= editor.lines())
+    if (mark.line >= document.fileLineCount())
         return;
-    editor.markerAdd(mark.line, mark.error ? errorMarker : warningMarker);
+    QsciScintilla &editor = *document.rtfText();
+    const int line = shownLine(document, mark.line);
+    editor.markerAdd(line, mark.error ? errorMarker : warningMarker);
     // Several messages on one line share its annotation, coloured as an
     // error when any of them is one.
-    const QString before = editor.annotation(mark.line);
+    const QString before = editor.annotation(line);
     const QString text = before.isEmpty() ? mark.text : before + QLatin1Char('\n') + mark.text;
-    const bool error = (editor.markersAtLine(mark.line) & errorMask) != 0;
-    editor.annotate(mark.line, text, error ? errorStyle : warningStyle);
+    const bool error = (editor.markersAtLine(line) & errorMask) != 0;
+    editor.annotate(line, text, error ? errorStyle : warningStyle);
+}
+
+// Messages count lines as the file does; the editor may show them cut.
+int CompileMarkers::shownLine(const frmDocument &document, int fileLine)
+{
+    int line = 0;
+    int column = 0;
+    document.toShown(fileLine, 0, &line, &column);
+    return line;
 }

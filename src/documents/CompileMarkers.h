@@ -61,7 +61,8 @@ private:
         QString canonicalPath;
     };
     static bool names(const Mark &mark, const DocumentName &document);
-    void apply(QsciScintilla &editor, const Mark &mark);
+    void apply(frmDocument &document, const Mark &mark);
+    static int shownLine(const frmDocument &document, int fileLine);
     // Once per editor: the markers, the symbol margin, boxed annotations.
     void prepare(QsciScintilla &editor);
     // The annotation styles in colours that suit the editor's paper.

@@ -86,13 +86,16 @@ void ViewCommands::goToLine()
     int line = 0;
     int column = 0;
     document->adapter().selectionStart(&line, &column);
-    const int lines = editor->lines();
+    // Asked and answered in the file's own lines, whether or not it is shown cut.
+    document->toFile(line, column, &line, &column);
+    const int lines = document->fileLineCount();
     const QString answer = m_tlv.prompter().input(QStringLiteral("Line number (1 - %1):").arg(lines),
                                                   QStringLiteral("Go to Line"), QString::number(line + 1));
     const std::optional<int> target = lineFromAnswer(answer, lines);
     if (!target)
         return;
-    document->adapter().goToLine(*target - 1);
+    document->toShown(*target - 1, 0, &line, &column);
+    document->adapter().goToLine(line);
     editor->setFocus();
 }
 

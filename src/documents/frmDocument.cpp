@@ -27,6 +27,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString changedMark = QStringLiteral("* ");
 }
@@ -161,7 +163,10 @@ void frmDocument::checkgoline()
 {
     if (goline == 0)
         return;
-    m_adapter->goToLine(m_longLines ? int(m_longLines->shownLine(goline - 1)) : goline - 1);
+    int line = 0;
+    int column = 0;
+    toShown(goline - 1, 0, &line, &column);
+    m_adapter->goToLine(line);
     goline = 0;
 }
 
@@ -170,11 +175,42 @@ void frmDocument::updatelinenum()
     int line = 0;
     int column = 0;
     m_adapter->selectionStart(&line, &column);
-    qint64 fileLine = line;
-    qsizetype fileColumn = column;
-    if (m_longLines)
-        m_longLines->toFile(line, column, &fileLine, &fileColumn);
-    m_panel2->setText(QStringLiteral("Line %1, col %2").arg(fileLine + 1).arg(fileColumn + 1));
+    toFile(line, column, &line, &column);
+    m_panel2->setText(QStringLiteral("Line %1, col %2").arg(line + 1).arg(column + 1));
+}
+
+void frmDocument::toShown(int fileLine, int fileColumn, int *line, int *column) const
+{
+    *line = fileLine;
+    *column = fileColumn;
+    if (!m_longLines)
+        return;
+    qint64 shownLine = 0;
+    qsizetype shownColumn = 0;
+    m_longLines->toShown(fileLine, fileColumn, &shownLine, &shownColumn);
+    *line = int(shownLine);
+    *column = int(shownColumn);
+}
+
+void frmDocument::toFile(int line, int column, int *fileLine, int *fileColumn) const
+{
+    *fileLine = line;
+    *fileColumn = column;
+    if (!m_longLines)
+        return;
+    qint64 inFile = 0;
+    qsizetype columnInFile = 0;
+    m_longLines->toFile(line, column, &inFile, &columnInFile);
+    *fileLine = int(inFile);
+    *fileColumn = int(columnInFile);
+}
+
+int frmDocument::fileLineCount() const
+{
+    int lines = 0;
+    int column = 0;
+    toFile(std::max(m_editor->lines(), 1) - 1, 0, &lines, &column);
+    return lines + 1;
 }
 
 void frmDocument::applyLanguage()

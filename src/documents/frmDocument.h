@@ -61,6 +61,12 @@ public:
     QByteArrayView content() const;
     // Shown cut and read-only because of a very long line.
     bool showsLongLinesCut() const { return m_longLines != nullptr; }
+    // 0-based lines and columns as the file counts them (the index, compile
+    // messages, Go to Line) and as the editor shows them; the two differ
+    // only while long lines are shown cut.
+    void toShown(int fileLine, int fileColumn, int *line, int *column) const;
+    void toFile(int line, int column, int *fileLine, int *fileColumn) const;
+    int fileLineCount() const;
     // Clears the change state after a load or a save under name.
     void markSaved(const QString &name);
     // Counts as changed without a change of text (its file was deleted or

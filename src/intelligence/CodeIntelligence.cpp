@@ -122,8 +122,7 @@ void CodeIntelligence::attach(frmDocument *document)
 {
     QsciScintilla &editor = *document->rtfText();
     Helpers helpers;
-    helpers.symbols = new EditorSymbols(
-        editor, [this] { return m_index.snapshot(); }, [document] { return document->name(); });
+    helpers.symbols = new EditorSymbols(*document, [this] { return m_index.snapshot(); });
     helpers.completion = new CompletionHelper(*helpers.symbols, m_keywords);
     connect(helpers.completion, &CompletionHelper::detailShown, document,
             [document](const QByteArray &declaration) { document->setMessage(QString::fromLatin1(declaration)); });
@@ -132,9 +131,11 @@ void CodeIntelligence::attach(frmDocument *document)
     auto *click = new CtrlClickHelper(editor);
     connect(click, &CtrlClickHelper::definitionRequested, this,
             [this, document](qsizetype position) { goToDefinitionAt(document, position); });
-    connect(&editor, &QsciScintilla::cursorPositionChanged, this, [this, document](int line, int) {
-        if (document == m_outlineDocument)
-            m_outline->followCaret(line);
+    connect(&editor, &QsciScintilla::cursorPositionChanged, this, [this, document](int line, int column) {
+        if (document != m_outlineDocument)
+            return;
+        document->toFile(line, column, &line, &column);
+        m_outline->followCaret(line);
     });
     connect(document, &QObject::destroyed, this, [this, document] { m_helpers.remove(document); });
     m_helpers.insert(document, helpers);
@@ -176,6 +177,7 @@ std::optional<NavigationHistory::Place> CodeIntelligence::caretPlace() const
     int line = 0;
     int column = 0;
     document->rtfText()->getCursorPosition(&line, &column);
+    document->toFile(line, column, &line, &column);
     return NavigationHistory::Place{document->name(), line, column};
 }
 
@@ -194,6 +196,7 @@ bool CodeIntelligence::jumpTo(const QString &file, int line, int column)
 void CodeIntelligence::showCaretAt(frmDocument &document, int line, int column)
 {
     QsciScintilla *editor = document.rtfText();
+    document.toShown(line, column, &line, &column);
     editor->setCursorPosition(line, column);
     editor->ensureLineVisible(line);
     editor->setFocus();
@@ -309,7 +312,7 @@ void CodeIntelligence::showReferences(const QByteArray &name, const std::optiona
     for (const IdentifierUse &use : m_index.references(name)) {
         if (scoped && (use.file != definition->file || use.line < definition->scopeStartLine
                        || use.line > definition->scopeEndLine
-                       || QuakeCIdentifier::followsDot(symbols.text(), symbols.positionOf(use.line, use.column)))) {
+                       || QuakeCIdentifier::followsDot(symbols.text(), symbols.positionOfFilePlace(use.line, use.column)))) {
             continue;
         }
         auto found = pathIndex.constFind(use.file);
@@ -373,5 +376,6 @@ void CodeIntelligence::refreshOutline()
     int line = 0;
     int column = 0;
     document->rtfText()->getCursorPosition(&line, &column);
+    document->toFile(line, column, &line, &column);
     m_outline->followCaret(line);
 }

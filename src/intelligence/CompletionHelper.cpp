@@ -52,7 +52,7 @@ bool CompletionHelper::show()
     const QByteArray prefix = text.sliced(span.start, span.length()).toByteArray();
     const bool afterDot = QuakeCIdentifier::followsDot(text, span.start);
     const QList<QuakeCSymbol> candidates =
-        m_symbols.snapshot().completions(prefix, m_symbols.file(), m_symbols.lineOf(caret), afterDot);
+        m_symbols.snapshot().completions(prefix, m_symbols.file(), m_symbols.fileLineOf(caret), afterDot);
     m_offered = CompletionList::build(candidates, afterDot ? QList<QByteArray>() : m_keywords, prefix, afterDot);
     if (m_offered.isEmpty()
         || (m_offered.entries().size() == 1 && m_offered.entries().first().name == prefix)) {

@@ -3,6 +3,7 @@
 
 #include "core/QuakeCIdentifier.h"
 #include "core/QuakeCScanner.h"
+#include "documents/frmDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -10,12 +11,33 @@ namespace {
 using Sci = QsciScintillaBase;
 }
 
-EditorSymbols::EditorSymbols(QsciScintilla &editor, std::function<SymbolIndex()> snapshot, std::function<QString()> file)
-    : QObject(&editor)
-    , m_editor(editor)
+EditorSymbols::EditorSymbols(frmDocument &document, std::function<SymbolIndex()> snapshot)
+    : QObject(document.rtfText())
+    , m_document(document)
+    , m_editor(*document.rtfText())
     , m_snapshot(std::move(snapshot))
-    , m_file(std::move(file))
 {
+}
+
+QString EditorSymbols::file() const
+{
+    return m_document.name();
+}
+
+int EditorSymbols::fileLineOf(qsizetype pos) const
+{
+    int line = 0;
+    int column = 0;
+    m_document.toFile(lineOf(pos), columnOf(pos), &line, &column);
+    return line;
+}
+
+qsizetype EditorSymbols::positionOfFilePlace(int fileLine, int fileColumn) const
+{
+    int line = 0;
+    int column = 0;
+    m_document.toShown(fileLine, fileColumn, &line, &column);
+    return positionOf(line, column);
 }
 
 QByteArrayView EditorSymbols::text() const
@@ -85,5 +107,5 @@ std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
                 return symbol;
         }
     }
-    return index.definitionAt(name, file(), lineOf(pos));
+    return index.definitionAt(name, file(), fileLineOf(pos));
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QsciScintilla;
+class frmDocument;
 
 // What the helpers of one editor know of the code around them: the latest
 // index, the file the editor shows, and the editor's own bytes and colours.
@@ -20,18 +21,23 @@ class EditorSymbols : public QObject
 {
     Q_OBJECT
 public:
-    EditorSymbols(QsciScintilla &editor, std::function<SymbolIndex()> snapshot, std::function<QString()> file);
+    EditorSymbols(frmDocument &document, std::function<SymbolIndex()> snapshot);
 
     QsciScintilla &editor() const { return m_editor; }
     SymbolIndex snapshot() const { return m_snapshot(); }
-    QString file() const { return m_file(); }
+    QString file() const;
 
     // The whole text; valid until the text next changes.
     QByteArrayView text() const;
     qsizetype caret() const;
+    // Lines and columns as the editor shows them.
     int lineOf(qsizetype pos) const;
     int columnOf(qsizetype pos) const;
     qsizetype positionOf(int line, int column) const;
+    // The same in the file's own lines, which the index counts: they differ
+    // from the shown ones while long lines are shown cut.
+    int fileLineOf(qsizetype pos) const;
+    qsizetype positionOfFilePlace(int fileLine, int fileColumn) const;
 
     // The name at pos (or ending there); empty in a comment or a string.
     QByteArray nameAt(qsizetype pos, qsizetype *start = nullptr) const;
@@ -40,7 +46,7 @@ public:
     std::optional<QuakeCSymbol> definitionAt(qsizetype pos) const;
 
 private:
+    frmDocument &m_document;
     QsciScintilla &m_editor;
     std::function<SymbolIndex()> m_snapshot;
-    std::function<QString()> m_file;
 };

@@ -54,7 +54,7 @@ void SignatureHelper::update()
     }
     const qsizetype paren = from + site->openParen;
     const std::optional<QuakeCSymbol> function =
-        m_symbols.snapshot().definitionAt(site->function, m_symbols.file(), m_symbols.lineOf(paren));
+        m_symbols.snapshot().definitionAt(site->function, m_symbols.file(), m_symbols.fileLineOf(paren));
     const SymbolTip::Signature signature = function ? SymbolTip::signature(*function) : SymbolTip::Signature();
     if (signature.isEmpty()) {
         hide();

@@ -7,6 +7,7 @@
 #include "build/BuildManager.h"
 #include "build/Problems.h"
 #include "build/ProblemsView.h"
+#include "core/LongLines.h"
 #include "documents/CompileMarkers.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
@@ -50,6 +51,7 @@ private slots:
     void markersLeaveAtTheNextCompile();
     void severalMessagesOnOneLine();
     void markersReachAFileByAnotherPath();
+    void markersInADocumentShownCut();
 
     void clearOnImmediateEmptiesOnlyTheView();
     void clearOnProblemsHidesItsRows();
@@ -422,6 +424,29 @@ void tst_Problems::markersReachAFileByAnotherPath()
     QCOMPARE(document->name(), link);
     readLog("WARNING: defs.qc(3): w\nWARNING: sub/../defs.qc(5): v\nWARNING: sub/b.qc(4): elsewhere\n");
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), (QList<int>{2, 4}));
+}
+
+// Messages count the file's lines; a file shown cut for a very long line
+// is marked on the shown line that holds each, opened before or after.
+void tst_Problems::markersInADocumentShownCut()
+{
+    const QString path = QDir(m_src).filePath(QStringLiteral("long.qc"));
+    m_env->writeFile(QStringLiteral("quake/mymod/src/long.qc"),
+                     "float a;\n// " + QByteArray(20 * LongLines::pieceLength, 'x') + "\nfloat b;\nfloat c;\n");
+    frmDocument *before = m_subsystems->documents.OpenDocument(path, 0);
+    QVERIFY(before);
+    QVERIFY(before->showsLongLinesCut());
+    const int extra = 20; // the long line is shown in 21 pieces
+    readLog("WARNING: long.qc(1): first\nERROR: long.qc(4): last\nWARNING: long.qc(6): past the file's lines\n");
+    QCOMPARE(markedLines(before, CompileMarkers::warningMarker), QList<int>{0});
+    QCOMPARE(markedLines(before, CompileMarkers::errorMarker), QList<int>{3 + extra});
+    QCOMPARE(before->rtfText()->annotation(3 + extra), QStringLiteral("Error: last"));
+
+    before->parentWidget()->close();
+    QTRY_VERIFY(!documentOf(QStringLiteral("long.qc")));
+    frmDocument *after = m_subsystems->documents.OpenDocument(path, 0);
+    QVERIFY(after);
+    QTRY_COMPARE(markedLines(after, CompileMarkers::errorMarker), QList<int>{3 + extra});
 }
 
 void tst_Problems::clearOnImmediateEmptiesOnlyTheView()

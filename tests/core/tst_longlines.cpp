@@ -81,6 +81,7 @@ void tst_LongLines::lineMap_data()
     QTest::newRow("between cuts") << qint64(4) << qsizetype(0) << qint64(2) << qsizetype(0);
     QTest::newRow("second cut, second piece") << qint64(6) << qsizetype(0) << qint64(3) << qsizetype(4);
     QTest::newRow("after both") << qint64(7) << qsizetype(1) << qint64(4) << qsizetype(1);
+    QTest::newRow("end of a cut line") << qint64(3) << qsizetype(2) << qint64(1) << qsizetype(10);
 }
 
 void tst_LongLines::lineMap()
@@ -99,6 +100,10 @@ void tst_LongLines::lineMap()
     // A file line maps to the shown line of its first piece.
     if (fileColumn < 4)
         QCOMPARE(lines.shownLine(fileLine), shownLine);
+    // And back: a file place is shown in the piece that holds it.
+    lines.toShown(fileLine, fileColumn, &line, &column);
+    QCOMPARE(line, shownLine);
+    QCOMPARE(column, shownColumn);
 }
 
 QTEST_GUILESS_MAIN(tst_LongLines)

@@ -311,6 +311,15 @@ void tst_DocumentWindow::longLineShownCut()
     QCOMPARE(line, 1 + pieces);
     QCOMPARE(editor->text(line), QStringLiteral("void() last;\r\n"));
 
+    // Go to Line asks and answers in the file's lines too.
+    editor->setCursorPosition(2, 0);
+    m_env->prompter.answerInput(QStringLiteral("3"));
+    m_main->action(QStringLiteral("mnuEditGoToLine"))->trigger();
+    QCOMPARE(m_env->prompter.asked().last().text, QStringLiteral("Line number (1 - 4):"));
+    QCOMPARE(m_env->prompter.asked().last().initial, QStringLiteral("2"));
+    editor->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1 + pieces);
+
     // Saving writes the file's bytes, not the pieces.
     document->markChanged();
     QVERIFY(m_env->tlv->documents->SaveDocument(document->caption(), document));

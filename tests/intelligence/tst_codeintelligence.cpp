@@ -2,6 +2,7 @@
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/FindResultsModel.h"
+#include "core/LongLines.h"
 #include "core/SymbolIndex.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
@@ -479,6 +480,37 @@ private slots:
         QCOMPARE(world->name(), fixture(QStringLiteral("world.qc")));
         QCOMPARE(caretLine(world), 12);
         QTRY_VERIFY(!intelligence().showSymbolSearch()->list()->count());
+    }
+
+    // A file shown cut for a very long line: the index counts the file's
+    // lines, the editor its pieces, and every jump lands on the right one.
+    void cutDocumentKeepsItsLines()
+    {
+        const QByteArray longLine = "// " + QByteArray(40 * LongLines::pieceLength, 'x');
+        m_env->writeFile(QStringLiteral("mod/src/long.qc"),
+                         longLine + "\nfloat(float a) twice =\n{\n\tlocal float b;\n\tb = a * 2;\n\treturn b;\n};\n");
+        frmDocument *document = open(QStringLiteral("long.qc"));
+        QVERIFY(document);
+        QVERIFY(document->showsLongLinesCut());
+        const int extra = 40; // the long line's pieces, less the line itself
+        QTRY_VERIFY(!m_env->tlv->codeIndex->snapshot().fileSymbols(fixture(QStringLiteral("long.qc"))).isEmpty());
+
+        // "b" on the file's line 5 is the local of line 3, found by scope.
+        QVERIFY(placeCaret(document, 5 + extra, "b"));
+        QVERIFY(intelligence().goToDefinition());
+        QCOMPARE(m_env->tlv->documents->activeDocument(), document);
+        QCOMPARE(caretLine(document), 3 + extra);
+        QCOMPARE(textAtCaret(document, 2), QByteArray("b;"));
+        QVERIFY(intelligence().goBack());
+        QCOMPARE(caretLine(document), 5 + extra);
+
+        // A jump from elsewhere, given in the file's lines.
+        QVERIFY(intelligence().jumpTo(fixture(QStringLiteral("long.qc")), 1, 15));
+        QCOMPARE(caretLine(document), 1 + extra);
+        QCOMPARE(textAtCaret(document, 5), QByteArray("twice"));
+        // Into the long line itself: the piece that holds the column.
+        QVERIFY(intelligence().jumpTo(fixture(QStringLiteral("long.qc")), 0, 3 * LongLines::pieceLength + 7));
+        QCOMPARE(caretLine(document), 3);
     }
 };
 
