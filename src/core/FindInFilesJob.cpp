@@ -13,7 +13,7 @@ namespace {
 // How often the thread reports: often enough to look live, seldom enough
 // that a million hits do not flood the window's event queue.
 const qint64 reportIntervalMs = 100;
-const size_t batchLimit = 50000;
+const size_t batchLimit = 20000;
 } // namespace
 
 FindInFilesJob::FindInFilesJob(QObject *parent)
@@ -35,6 +35,8 @@ bool FindInFilesJob::start(const FindRequest &request)
     if (m_thread)
         return false;
     m_cancel = false;
+    m_running = true;
+    m_workDone = false;
     m_thread = QThread::create([this, request] { work(request); });
     m_thread->start();
     return true;
@@ -50,12 +52,64 @@ void FindInFilesJob::post(std::function<void()> call)
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
+// Each batch goes out in an event of its own, posted only once the one
+// before has been handed on: batches the thread found while the window was
+// busy are then spread over several turns of the event loop, with painting
+// and keys between them, instead of being appended all in one turn.
+void FindInFilesJob::queueResults(FindResultBatch &&batch)
+{
+    std::lock_guard lock(m_pendingMutex);
+    m_pending.push_back(std::move(batch));
+    if (!m_deliveryPosted) {
+        m_deliveryPosted = true;
+        post([this] { deliverResults(); });
+    }
+}
+
+void FindInFilesJob::deliverResults()
+{
+    FindResultBatch batch;
+    bool more = false;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        if (m_pending.empty()) {
+            m_deliveryPosted = false;
+            return;
+        }
+        batch = std::move(m_pending.front());
+        m_pending.pop_front();
+        more = !m_pending.empty();
+        m_deliveryPosted = more;
+    }
+    emit resultsFound(batch);
+    if (more)
+        post([this] { deliverResults(); });
+    else if (m_workDone)
+        finish();
+}
+
 void FindInFilesJob::onWorkDone(bool cancelled)
 {
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
-    emit finished(cancelled);
+    m_workDone = true;
+    m_cancelled = cancelled;
+    bool delivering = false;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        delivering = m_deliveryPosted;
+    }
+    // Otherwise the last delivery ends the job once it has handed its batch on.
+    if (!delivering)
+        finish();
+}
+
+void FindInFilesJob::finish()
+{
+    m_running = false;
+    m_workDone = false;
+    emit finished(m_cancelled);
 }
 
 void FindInFilesJob::work(const FindRequest &request)
@@ -80,7 +134,7 @@ void FindInFilesJob::work(const FindRequest &request)
     auto report = [&] {
         sinceReport.restart();
         if (!batch.isEmpty()) {
-            post([this, sent = std::move(batch)] { emit resultsFound(sent); });
+            queueResults(std::move(batch));
             batch = FindResultBatch();
             sentAny = true;
         }

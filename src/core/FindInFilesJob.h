@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 class QThread;
 
@@ -33,7 +35,8 @@ public:
     bool start(const FindRequest &request);
     // The search stops soon; finished() still follows.
     void cancel();
-    bool isRunning() const { return m_thread != nullptr; }
+    // Until finished() is emitted, results still being handed on included.
+    bool isRunning() const { return m_running; }
 
 signals:
     void foldersListed(qsizetype folders);
@@ -44,8 +47,18 @@ signals:
 private:
     void work(const FindRequest &request);
     void post(std::function<void()> call);
+    void queueResults(FindResultBatch &&batch);
+    void deliverResults();
     void onWorkDone(bool cancelled);
+    void finish();
 
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
+    bool m_running = false;
+    bool m_workDone = false;
+    bool m_cancelled = false;
+    // Batches the thread has found and the window has not yet been given.
+    std::mutex m_pendingMutex;
+    std::deque<FindResultBatch> m_pending;
+    bool m_deliveryPosted = false;
 };

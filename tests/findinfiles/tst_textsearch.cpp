@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/BatchFileReader.h"
 #include "core/FileSearch.h"
+#include "core/FindInFilesJob.h"
 #include "core/FolderWalk.h"
 #include "core/LineCounter.h"
 #include "core/NativeName.h"
 #include "core/ParallelFileSearch.h"
 #include "core/TextFinder.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <random>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -80,6 +84,7 @@ private slots:
     void parallelSearchKeepsOrder();
     void cancelStopsTheParallelSearch();
     void batchReadingGivesOnlyWholeFiles();
+    void resultsReachTheWindowBetweenOtherEvents();
     void nativeNamesKeptAsBytes();
 };
 
@@ -423,6 +428,43 @@ void tst_TextSearch::batchReadingGivesOnlyWholeFiles()
         if (bytes)
             QCOMPARE(QByteArray(bytes, size), it->bytes);
     }
+}
+
+// Batches found while the window was busy are handed on one per turn of the
+// event loop, with other events between them, and the end comes after the
+// last of them.
+void tst_TextSearch::resultsReachTheWindowBetweenOtherEvents()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i) {
+        QFile file(dir.filePath(QStringLiteral("hits%1.qc").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("hit\n").repeated(60000));
+    }
+    FindInFilesJob job;
+    QVERIFY(job.start({dir.path(), QStringLiteral("hit"), true, false}));
+    // The window is busy while the whole search runs and posts its batches.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    int turns = 0;
+    QTimer turn;
+    connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    turn.start(0);
+    std::vector<int> turnOfBatch;
+    qsizetype hits = 0;
+    connect(&job, &FindInFilesJob::resultsFound, [&](const FindResultBatch &batch) {
+        turnOfBatch.push_back(turns);
+        hits += qsizetype(batch.hits.size());
+    });
+    QSignalSpy finished(&job, &FindInFilesJob::finished);
+    QVERIFY(job.isRunning());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(hits, 180000);
+    QVERIFY(!job.isRunning());
+    QVERIFY(turnOfBatch.size() >= 3);
+    for (size_t i = 1; i < turnOfBatch.size(); ++i)
+        QVERIFY2(turnOfBatch[i] > turnOfBatch[i - 1], qPrintable(QStringLiteral("batch %1").arg(i)));
 }
 
 // A name that is not valid UTF-8 survives the walk and is searched under
