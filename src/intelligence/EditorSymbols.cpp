@@ -12,31 +12,35 @@ using Sci = QsciScintillaBase;
 }
 
 EditorSymbols::EditorSymbols(frmDocument &document, std::function<SymbolIndex()> snapshot)
-    : QObject(document.rtfText())
-    , m_document(document)
-    , m_editor(*document.rtfText())
-    , m_snapshot(std::move(snapshot))
+    : EditorSymbols(*document.rtfText(), std::move(snapshot), [&document] { return document.name(); })
 {
+    m_document = &document;
 }
 
-QString EditorSymbols::file() const
+EditorSymbols::EditorSymbols(QsciScintilla &editor, std::function<SymbolIndex()> snapshot, std::function<QString()> file)
+    : QObject(&editor)
+    , m_editor(editor)
+    , m_snapshot(std::move(snapshot))
+    , m_file(std::move(file))
 {
-    return m_document.name();
 }
 
 int EditorSymbols::fileLineOf(qsizetype pos) const
 {
+    if (!m_document)
+        return lineOf(pos);
     int line = 0;
     int column = 0;
-    m_document.toFile(lineOf(pos), columnOf(pos), &line, &column);
+    m_document->toFile(lineOf(pos), columnOf(pos), &line, &column);
     return line;
 }
 
 qsizetype EditorSymbols::positionOfFilePlace(int fileLine, int fileColumn) const
 {
-    int line = 0;
-    int column = 0;
-    m_document.toShown(fileLine, fileColumn, &line, &column);
+    int line = fileLine;
+    int column = fileColumn;
+    if (m_document)
+        m_document->toShown(fileLine, fileColumn, &line, &column);
     return positionOf(line, column);
 }
 

@@ -22,10 +22,12 @@ class EditorSymbols : public QObject
     Q_OBJECT
 public:
     EditorSymbols(frmDocument &document, std::function<SymbolIndex()> snapshot);
+    // A bare editor, whose lines are the file's own.
+    EditorSymbols(QsciScintilla &editor, std::function<SymbolIndex()> snapshot, std::function<QString()> file);
 
     QsciScintilla &editor() const { return m_editor; }
     SymbolIndex snapshot() const { return m_snapshot(); }
-    QString file() const;
+    QString file() const { return m_file(); }
 
     // The whole text; valid until the text next changes.
     QByteArrayView text() const;
@@ -46,7 +48,8 @@ public:
     std::optional<QuakeCSymbol> definitionAt(qsizetype pos) const;
 
 private:
-    frmDocument &m_document;
+    const frmDocument *m_document = nullptr;
     QsciScintilla &m_editor;
     std::function<SymbolIndex()> m_snapshot;
+    std::function<QString()> m_file;
 };
