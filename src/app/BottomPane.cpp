@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QVBoxLayout>
 
 BottomPane::BottomPane(QWidget *parent)
     : QTabWidget(parent)
@@ -20,10 +21,27 @@ BottomPane::BottomPane(QWidget *parent)
     connect(m_clear, &QAction::triggered, this, [this] { clearList(PopupListIndex); });
 }
 
-int BottomPane::addList(const QString &caption, QAbstractItemView *list, std::function<void()> clear, QWidget *page)
+int BottomPane::addList(const QString &caption, ListMaker make, std::function<void()> clear)
 {
     const int index = int(m_lists.size());
-    m_lists.append({list, std::move(clear)});
+    auto *holder = new QWidget(this);
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_lists.append({nullptr, std::move(clear), std::move(make), holder});
+    addTab(holder, caption);
+    return index;
+}
+
+void BottomPane::makeList(int index)
+{
+    Entry &entry = m_lists[index];
+    if (!entry.make)
+        return;
+    const ListMaker make = std::move(entry.make);
+    entry.make = nullptr;
+    const ListPage made = make(entry.holder);
+    QAbstractItemView *list = made.list;
+    entry.view = list;
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list, index](const QPoint &pos) {
         PopupListIndex = index;
@@ -31,24 +49,36 @@ int BottomPane::addList(const QString &caption, QAbstractItemView *list, std::fu
     });
     // Any button pressed on a list chooses the list that "Clear" acts on.
     list->viewport()->installEventFilter(this);
-    addTab(page ? page : list, caption);
-    return index;
+    QWidget *page = made.page ? made.page : list;
+    entry.holder->layout()->addWidget(page);
+    page->show();
 }
 
-QAbstractItemView *BottomPane::list(int index) const
+QAbstractItemView *BottomPane::list(int index)
 {
-    return index >= 0 && index < m_lists.size() ? m_lists.at(index).view : nullptr;
+    if (index < 0 || index >= m_lists.size())
+        return nullptr;
+    makeList(index);
+    return m_lists.at(index).view;
+}
+
+void BottomPane::showEvent(QShowEvent *event)
+{
+    for (int i = 0; i < m_lists.size(); ++i)
+        makeList(i);
+    QTabWidget::showEvent(event);
 }
 
 void BottomPane::showList(int index)
 {
+    list(index);
     setCurrentIndex(index);
     emit listShown(index);
 }
 
 void BottomPane::clearList(int index)
 {
-    if (index >= 0 && index < m_lists.size() && m_lists.at(index).clear)
+    if (list(index) && m_lists.at(index).clear)
         m_lists.at(index).clear();
 }
 

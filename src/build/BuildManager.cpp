@@ -49,19 +49,39 @@ BuildManager::BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManage
     , m_projects(projects)
 {
     connect(m_views.timer1(), &QTimer::timeout, this, &BuildManager::timer1Tick);
-    BottomPane &pane = m_views.bottomPane();
-    m_immediate = new QListView(&pane);
+    // The messages stay for the Problems tab, the marks and Next Message
+    // until the next compile; only this view empties.
+    m_immediateTab = m_views.bottomPane().addList(
+        QStringLiteral("Immediate"), [this](QWidget *parent) { return makeImmediate(parent); },
+        [this] { m_immediateFilter.clearView(); });
+    setCompileRunning(false);
+}
+
+BottomPane::ListPage BuildManager::makeImmediate(QWidget *parent)
+{
+    m_immediate = new QListView(parent);
     m_immediate->setObjectName(QStringLiteral("Immediate"));
     m_immediate->setUniformItemSizes(true);
     m_immediate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Watching the messages only from now changes nothing: no Clear can
+    // have hidden any before the list existed.
     m_immediateFilter.setSourceModel(&m_messages);
     m_immediate->setModel(&m_immediateFilter);
     connect(m_immediate, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { openMessage(m_immediateFilter.mapToSource(index).row()); });
-    // The messages stay for the Problems tab, the marks and Next Message
-    // until the next compile; only this view empties.
-    pane.addList(QStringLiteral("Immediate"), m_immediate, [this] { m_immediateFilter.clearView(); });
-    setCompileRunning(false);
+    return {m_immediate, nullptr};
+}
+
+QListView *BuildManager::immediate()
+{
+    m_views.bottomPane().list(m_immediateTab);
+    return m_immediate;
+}
+
+MessagesFilter &BuildManager::immediateFilter()
+{
+    immediate();
+    return m_immediateFilter;
 }
 
 BuildManager::~BuildManager()

@@ -5,6 +5,8 @@
 #include "core/MessageScanner.h"
 #include "core/MessagesFilter.h"
 
+#include "app/BottomPane.h"
+
 #include <QElapsedTimer>
 
 #include <QObject>
@@ -42,9 +44,10 @@ public:
     // warning or error line its place under the project folder.
     void openMessage(int row);
     CompilerMessagesModel &messages() { return m_messages; }
-    QListView *immediate() const { return m_immediate; }
+    // The Immediate list, made when first needed.
+    QListView *immediate();
     // What the Immediate list shows of the messages; its "Clear" hides them there only.
-    MessagesFilter &immediateFilter() { return m_immediateFilter; }
+    MessagesFilter &immediateFilter();
 
     // The status line while the compiler runs, after seconds.
     static QString progressText(qint64 seconds);
@@ -62,6 +65,7 @@ public:
 
 private:
     void timer1Tick();
+    BottomPane::ListPage makeImmediate(QWidget *parent);
     // Stop is offered exactly while a compile runs.
     void setCompileRunning(bool running);
     void endDriverGroup();
@@ -76,6 +80,7 @@ private:
     CompilerMessagesModel m_messages;
     MessagesFilter m_immediateFilter{CompilerMessagesModel::KindRole};
     QListView *m_immediate = nullptr;
+    int m_immediateTab = -1;
     QElapsedTimer m_compileClock;
     QString m_compiledProject;
     EngineConsole *m_engine = nullptr;

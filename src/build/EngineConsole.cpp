@@ -41,16 +41,24 @@ EngineConsole::EngineConsole(TlvFuncs &tlv, MainWindowViews &views, DocumentMana
     , m_projects(projects)
     , m_poll(new QTimer(this))
 {
-    BottomPane &pane = m_views.bottomPane();
-    m_view = new QListView(&pane);
-    m_view->setObjectName(QStringLiteral("Engine"));
-    m_view->setUniformItemSizes(true);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setModel(&m_output);
-    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { openLocation(index.row()); });
-    m_tabIndex = pane.addList(QStringLiteral("Engine"), m_view, [this] { m_output.clear(); });
+    auto make = [this](QWidget *parent) {
+        m_view = new QListView(parent);
+        m_view->setObjectName(QStringLiteral("Engine"));
+        m_view->setUniformItemSizes(true);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_view->setModel(&m_output);
+        connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { openLocation(index.row()); });
+        return BottomPane::ListPage{m_view, nullptr};
+    };
+    m_tabIndex = m_views.bottomPane().addList(QStringLiteral("Engine"), make, [this] { m_output.clear(); });
     m_poll->setInterval(pollMs);
     connect(m_poll, &QTimer::timeout, this, &EngineConsole::poll);
+}
+
+QListView *EngineConsole::view()
+{
+    m_views.bottomPane().list(m_tabIndex);
+    return m_view;
 }
 
 QString EngineConsole::relayPath() const
@@ -124,7 +132,7 @@ void EngineConsole::poll()
     else if (status->failed())
         m_views.statusLine()->showMessage(status->text());
     if (m_output.rowCount() > 0)
-        m_view->scrollToBottom();
+        view()->scrollToBottom();
 }
 
 QString EngineConsole::newLogPath() const

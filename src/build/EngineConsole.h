@@ -36,7 +36,8 @@ public:
     // it cannot be found (the status bar says which).
     bool openLocation(int row);
 
-    QListView *view() const { return m_view; }
+    // The Engine tab's list, made when first needed.
+    QListView *view();
     EngineOutputModel &output() { return m_output; }
     int tabIndex() const { return m_tabIndex; }
     // Whether a run's output is still being followed.

@@ -25,15 +25,23 @@ Problems::Problems(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &docum
     , m_build(build)
     , m_markers(tlv, build.messages(), documents)
 {
-    BottomPane &pane = m_views.bottomPane();
-    m_view = new ProblemsView(build.messages(), &pane);
-    m_tabIndex = pane.addList(QStringLiteral("Problems"), m_view->tree(), [this] { m_view->clearView(); }, m_view);
-    connect(m_view, &ProblemsView::messageChosen, this, &Problems::showMessage);
+    auto make = [this](QWidget *parent) {
+        m_view = new ProblemsView(m_build.messages(), parent);
+        connect(m_view, &ProblemsView::messageChosen, this, &Problems::showMessage);
+        return BottomPane::ListPage{m_view->tree(), m_view};
+    };
+    m_tabIndex = m_views.bottomPane().addList(QStringLiteral("Problems"), make, [this] { m_view->clearView(); });
     connect(&build.messages(), &QAbstractItemModel::modelReset, this, [this] { m_row = -1; });
 
     connect(m_views.action(ActionIds::BuildNextMessage), &QAction::triggered, this, &Problems::nextMessage);
     connect(m_views.action(ActionIds::BuildPreviousMessage), &QAction::triggered, this,
             &Problems::previousMessage);
+}
+
+ProblemsView *Problems::view()
+{
+    m_views.bottomPane().list(m_tabIndex);
+    return m_view;
 }
 
 int Problems::currentRow() const
@@ -61,7 +69,7 @@ void Problems::showMessage(int messageRow)
         return;
     m_row = messageRow;
     selectInImmediate(messageRow);
-    m_view->selectMessage(messageRow);
+    view()->selectMessage(messageRow);
     QString path;
     // Stepping on past a file that has gone asks nothing: the status bar says it.
     if (!reachable(messageRow, &path)) {

@@ -30,7 +30,8 @@ public:
     // and makes it the current message.
     void showMessage(int messageRow);
 
-    ProblemsView *view() const { return m_view; }
+    // The Problems tab's page, made when first needed.
+    ProblemsView *view();
     int tabIndex() const { return m_tabIndex; }
     CompileMarkers &markers() { return m_markers; }
 

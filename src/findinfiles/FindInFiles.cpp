@@ -28,25 +28,10 @@ FindInFiles::FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager 
     BottomPane &pane = m_main.bottomPane();
     for (int i = 0; i < 2; ++i) {
         m_results[i] = new FindResultsModel(this);
-        auto *view = new QListView(&pane);
-        m_views[i] = view;
-        view->setObjectName(QStringLiteral("FIF%1").arg(i));
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        FindResultsView::prepare(*view);
-        view->setModel(m_results[i]);
-        auto *navigator = new FindResultsNavigator(*view);
-        connect(navigator, &FindResultsNavigator::openRequested, this,
-                [this, view](const QString &path, qint64 line, bool) {
-                    const bool hadFocus = view->hasFocus();
-                    openResult(path, line);
-                    // The document takes the focus when it opens; give it back
-                    // after its own activation step, so the next arrow key
-                    // opens the next result, after a click as after a key.
-                    if (hadFocus)
-                        QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
-                });
-        m_navigators[i] = navigator;
-        pane.addList(QStringLiteral("Find in Files %1").arg(i + 1), view, [this, i] { clearResults(i); });
+        m_tabs[i] = pane.addList(
+            QStringLiteral("Find in Files %1").arg(i + 1),
+            [this, i](QWidget *parent) { return BottomPane::ListPage{makeView(i, parent), nullptr}; },
+            [this, i] { clearResults(i); });
     }
     for (int i = 0; i < 2; ++i) {
         // However a list is emptied (here or by the bottom pane's "Clear"), a
@@ -73,6 +58,34 @@ FindInFiles::~FindInFiles()
 {
     // The dialog refers to this object.
     delete m_dialog;
+}
+
+QListView *FindInFiles::makeView(int index, QWidget *parent)
+{
+    auto *view = new QListView(parent);
+    m_views[index] = view;
+    view->setObjectName(QStringLiteral("FIF%1").arg(index));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FindResultsView::prepare(*view);
+    view->setModel(m_results[index]);
+    auto *navigator = new FindResultsNavigator(*view);
+    connect(navigator, &FindResultsNavigator::openRequested, this, [this, view](const QString &path, qint64 line, bool) {
+        const bool hadFocus = view->hasFocus();
+        openResult(path, line);
+        // The document takes the focus when it opens; give it back after
+        // its own activation step, so the next arrow key opens the next
+        // result, after a click as after a key.
+        if (hadFocus)
+            QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
+    });
+    m_navigators[index] = navigator;
+    return view;
+}
+
+QListView *FindInFiles::view(int index)
+{
+    m_main.bottomPane().list(m_tabs[index]);
+    return m_views[index];
 }
 
 frmFindInFiles *FindInFiles::dialog() const
@@ -113,7 +126,7 @@ bool FindInFiles::search(const FindRequest &request, int target)
     m_target = target;
     m_discard = false;
     m_results[target]->clear();
-    m_main.bottomPane().showList(target + 1);
+    m_main.bottomPane().showList(m_tabs[target]);
     if (TextFinder(request.text, request.caseSensitive).isEmpty())
         return true;
     return m_job.start(request);
@@ -124,7 +137,7 @@ bool FindInFiles::search(const FindRequest &request, int target)
 // dialog closes at the same moment; the focus is set once it is gone.
 void FindInFiles::focusResults()
 {
-    QListView *view = m_views[m_target];
+    QListView *view = this->view(m_target);
     if (m_discard || m_results[m_target]->rowCount() == 0)
         return;
     if (!view->currentIndex().isValid())

@@ -45,12 +45,14 @@ public:
     void clearResults(int index);
 
     FindResultsModel *results(int index) const { return m_results[index]; }
-    QListView *view(int index) const { return m_views[index]; }
+    // Result list FIF(index), made when first needed.
+    QListView *view(int index);
     // Opens a result through OpenDocument.
     void openResult(const QString &path, qint64 line);
 
 private:
     void focusResults();
+    QListView *makeView(int index, QWidget *parent);
 
     TlvFuncs &m_tlv;
     MainWindowViews &m_main;
@@ -58,6 +60,7 @@ private:
     FindResultsModel *m_results[2] = {nullptr, nullptr};
     FindResultsNavigator *m_navigators[2] = {nullptr, nullptr};
     QListView *m_views[2] = {nullptr, nullptr};
+    int m_tabs[2] = {-1, -1};
     FindInFilesJob m_job;
     int m_target = 0;
     // Set when the list being filled was cleared: what the stopping search

@@ -83,24 +83,32 @@ void CodeIntelligence::connectCommands()
 
 void CodeIntelligence::createReferencesList()
 {
-    BottomPane &pane = m_main.bottomPane();
     m_references = new FindResultsModel(this);
-    m_referencesView = new QListView(&pane);
-    m_referencesView->setObjectName(QStringLiteral("References"));
-    m_referencesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FindResultsView::prepare(*m_referencesView);
-    m_referencesView->setModel(m_references);
-    m_referencesNavigator = new FindResultsNavigator(*m_referencesView);
-    connect(m_referencesNavigator, &FindResultsNavigator::openRequested, this,
-            [this](const QString &path, qint64 line, bool) {
-                QListView *view = m_referencesView;
-                const bool hadFocus = view->hasFocus();
-                m_documents.OpenDocument(path, int(std::min<qint64>(line, INT_MAX)));
-                // As in the Find in Files lists: the next arrow key opens the next use.
-                if (hadFocus)
-                    QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
-            });
-    m_referencesTab = pane.addList(QStringLiteral("References"), m_referencesView, [this] { m_references->clear(); });
+    auto make = [this](QWidget *parent) {
+        m_referencesView = new QListView(parent);
+        m_referencesView->setObjectName(QStringLiteral("References"));
+        m_referencesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FindResultsView::prepare(*m_referencesView);
+        m_referencesView->setModel(m_references);
+        m_referencesNavigator = new FindResultsNavigator(*m_referencesView);
+        connect(m_referencesNavigator, &FindResultsNavigator::openRequested, this,
+                [this](const QString &path, qint64 line, bool) {
+                    QListView *view = m_referencesView;
+                    const bool hadFocus = view->hasFocus();
+                    m_documents.OpenDocument(path, int(std::min<qint64>(line, INT_MAX)));
+                    // As in the Find in Files lists: the next arrow key opens the next use.
+                    if (hadFocus)
+                        QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
+                });
+        return BottomPane::ListPage{m_referencesView, nullptr};
+    };
+    m_referencesTab = m_main.bottomPane().addList(QStringLiteral("References"), make, [this] { m_references->clear(); });
+}
+
+QListView *CodeIntelligence::referencesView()
+{
+    m_main.bottomPane().list(m_referencesTab);
+    return m_referencesView;
 }
 
 void CodeIntelligence::createOutline()

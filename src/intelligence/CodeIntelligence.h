@@ -55,7 +55,8 @@ public:
     QDockWidget *outlineDock() const { return m_outlineDock; }
     OutlinePane *outline() const { return m_outline; }
     FindResultsModel *references() const { return m_references; }
-    QListView *referencesView() const { return m_referencesView; }
+    // The References list, made when first needed.
+    QListView *referencesView();
     SymbolListPopup *declarationList() const { return m_declarations; }
     const NavigationHistory &history() const { return m_history; }
 
