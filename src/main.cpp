@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/DeferredIconStyle.h"
 #include "app/StartProcedure.h"
 #include "app/TlvFuncs.h"
 #include "core/CommandLine.h"
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
     }
 #endif
     QApplication app(argc, argv);
+    // Before any widget asks the style for an icon.
+    QApplication::setStyle(new DeferredIconStyle);
     QApplication::setOrganizationName(QStringLiteral("Talvik"));
     QApplication::setApplicationName(QStringLiteral("Talvik"));
     QApplication::setApplicationVersion(TlvFuncs::appVersion());
