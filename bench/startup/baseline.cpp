@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A bare QMainWindow holding one QsciScintilla, shown and closed as soon as
-// the event loop is idle: what any Qt editor must pay to start. Given a file
+// A bare QMainWindow holding one QsciScintilla, shown, painted once and
+// closed: what any Qt editor must pay to start. Given a file
 // path it first loads that file as Latin-1, byte for byte.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QTimer>
+#include <QWindow>
 #include <Qsci/qsciscintilla.h>
 
 int main(int argc, char *argv[])
@@ -25,9 +27,16 @@ int main(int argc, char *argv[])
     }
     window.resize(800, 600);
     window.show();
-    QTimer::singleShot(0, &app, [&app, &window] {
-        window.repaint();
-        app.quit();
+    // Leaves once the window is on screen, which is when it has been
+    // painted: the same moment the IDE leaves at under the benchmark.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&app, &window, &waited] {
+        const QWindow *handle = window.windowHandle();
+        if ((handle && handle->isExposed()) || waited.elapsed() > 10000)
+            app.quit();
     });
+    poll.start(0);
     return app.exec();
 }

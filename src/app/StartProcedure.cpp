@@ -14,10 +14,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 bool StartProcedure::shouldShowNewDialog(const QString &shownewdialog, bool commandLineEmpty)
 {
@@ -75,12 +77,19 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     app.setQuitOnLastWindowClosed(false);
 
     if (qEnvironmentVariableIntValue("TALVIK_QUIT_WHEN_IDLE") == 1) {
-        // For start-up benchmarks only: leave once the first paint is done,
-        // without the exit sequence (quit() would close the windows first).
-        QTimer::singleShot(0, &app, [mainWindow] {
-            mainWindow->repaint();
-            QCoreApplication::exit(0);
+        // For start-up benchmarks only: leave once the window is on screen,
+        // which is when it has been painted, without the exit sequence
+        // (quit() would close the windows first). The bare window the
+        // benchmark compares with leaves at the same moment.
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [mainWindow, waited] {
+            const QWindow *window = mainWindow->windowHandle();
+            if ((window && window->isExposed()) || waited.elapsed() > 10000)
+                QCoreApplication::exit(0);
         });
+        poll->start(0);
     }
     const int code = app.exec();
     // The windows hold on to the shared state: they go before it does.
