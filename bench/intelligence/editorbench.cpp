@@ -231,8 +231,9 @@ int main(int argc, char **argv)
                 found, runs);
     std::printf("every generated function's name starts \"func\": the first two rows offer from %lld matching names\n",
                 static_cast<long long>(index.search("func", 1 << 30).size()));
-    std::printf("ROW\tcompletion list on key press (ms)\t%.3f\t%.3f\t<16\n", keyOurs.median, keyPlain.median);
-    std::printf("ROW\tdefinition look-up (ms)\t%.3f\t-\t<5\n", definition.median);
+    std::printf("ROW\tthird letter to completion list, in the editor\t%.1f ms (longest %.1f)\t%.2f ms (the same key without help)\t-\t< 16 ms\n",
+                keyOurs.median, keyOurs.worst, keyPlain.median);
+    std::printf("ROW\tdefinition look-up behind F12, in the editor\t%.3f ms\t-\t-\t< 5 ms\n", definition.median);
     const bool ok = opened == runs && shownByRequest == runs && shownNarrow == runs && tips == runs && found == runs;
     return ok ? 0 : 1;
 }
