@@ -247,8 +247,6 @@ void frmMain::createToolbar()
     m_toolbar->addAction(action(ActionIds::ToolbarExecute));
     m_openFiles = new OpenFilesBox(m_toolbar);
     m_openFiles->setObjectName(QStringLiteral("OpenFiles"));
-    m_openFiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_openFiles->setMinimumContentsLength(20);
     // The open-files list takes the rest of the toolbar, less a small margin.
     m_openFiles->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_toolbar->addWidget(m_openFiles);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BottomPane.h"
+#include "app/OpenFilesBox.h"
 #include "app/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
 #include "project/ProjectManager.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,6 +51,7 @@ private slots:
     void placementSurvivesRestart();
     void aboutAndWebLinks();
     void toolbarRoutesByKey();
+    void openFilesBoxSize();
     void tiling();
     void paneProportions();
     void shortcutsUnique();
@@ -383,6 +387,34 @@ void tst_frmMain::toolbarRoutesByKey()
     main->toolbarButtonClick(QString());
     QCOMPARE(env.prompter.asked().size(), 0);
     QCOMPARE(env.shell.runs.size(), 0);
+}
+
+void tst_frmMain::openFilesBoxSize()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    OpenFilesBox *box = main->openFiles();
+    // The room a box asking Qt for 20 characters and an icon gets.
+    QComboBox reference;
+    reference.setFont(box->font());
+    reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    reference.setMinimumContentsLength(20);
+    // Its list is built on the first opening, not with the window.
+    QVERIFY(!box->findChild<QAbstractItemView *>());
+    QCOMPARE(box->sizeHint(), reference.sizeHint());
+    QCOMPARE(box->minimumSizeHint(), reference.minimumSizeHint());
+    const int widthBefore = box->width();
+    box->addItem(QStringLiteral("a rather long file name that is wider than twenty characters.qc"));
+    box->addItem(QStringLiteral("short.qc"));
+    box->showPopup();
+    QVERIFY(box->view()->isVisible());
+    QCOMPARE(box->view()->model()->rowCount(), 2);
+    box->hidePopup();
+    QCOMPARE(box->sizeHint(), reference.sizeHint());
+    QCOMPARE(box->minimumSizeHint(), reference.minimumSizeHint());
+    QCOMPARE(box->width(), widthBefore);
 }
 
 void tst_frmMain::tiling()
