@@ -115,15 +115,30 @@ void CodeIntelligence::createOutline()
 {
     m_outlineDock = new QDockWidget(QStringLiteral("Outline"), m_main.dialogParent());
     m_outlineDock->setObjectName(QStringLiteral("OutlinePane"));
-    m_outline = new OutlinePane(m_outlineDock);
-    m_outlineDock->setWidget(m_outline);
     m_outlineDock->hide();
+    // The pane's list and filter wait for the dock's first showing: most
+    // sessions never open it, and making them costs start-up time. The
+    // action is checked before the dock shows, so the window lays the dock
+    // out with its contents, as wide as when they were made at start.
+    connect(m_outlineDock->toggleViewAction(), &QAction::toggled, this, [this](bool on) {
+        if (on)
+            outline();
+    });
     connect(m_outlineDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
             refreshOutline();
     });
-    connect(m_outline, &OutlinePane::symbolChosen, this,
-            [this](const QuakeCSymbol &symbol) { jumpTo(symbol.file, symbol.line, symbol.column); });
+}
+
+OutlinePane *CodeIntelligence::outline()
+{
+    if (!m_outline) {
+        m_outline = new OutlinePane(m_outlineDock);
+        m_outlineDock->setWidget(m_outline);
+        connect(m_outline, &OutlinePane::symbolChosen, this,
+                [this](const QuakeCSymbol &symbol) { jumpTo(symbol.file, symbol.line, symbol.column); });
+    }
+    return m_outline;
 }
 
 void CodeIntelligence::attach(frmDocument *document)
@@ -140,7 +155,8 @@ void CodeIntelligence::attach(frmDocument *document)
     connect(click, &CtrlClickHelper::definitionRequested, this,
             [this, document](qsizetype position) { goToDefinitionAt(document, position); });
     connect(&editor, &QsciScintilla::cursorPositionChanged, this, [this, document](int line, int column) {
-        if (document != m_outlineDocument)
+        // Only a shown outline has a document; it has been made by then.
+        if (document != m_outlineDocument || !m_outline)
             return;
         document->toFile(line, column, &line, &column);
         m_outline->followCaret(line);
@@ -374,16 +390,17 @@ void CodeIntelligence::refreshOutline()
 {
     if (!m_outlineDock->isVisible())
         return;
+    OutlinePane *pane = outline();
     frmDocument *document = m_documents.activeDocument();
     m_outlineDocument = document;
     if (!document) {
-        m_outline->setSymbols({});
+        pane->setSymbols({});
         return;
     }
-    m_outline->setSymbols(m_index.snapshot().fileSymbols(document->name()));
+    pane->setSymbols(m_index.snapshot().fileSymbols(document->name()));
     int line = 0;
     int column = 0;
     document->rtfText()->getCursorPosition(&line, &column);
     document->toFile(line, column, &line, &column);
-    m_outline->followCaret(line);
+    pane->followCaret(line);
 }

@@ -53,7 +53,8 @@ public:
     static void showCaretAt(frmDocument &document, int line, int column);
 
     QDockWidget *outlineDock() const { return m_outlineDock; }
-    OutlinePane *outline() const { return m_outline; }
+    // Made the first time the dock shows or this is asked for.
+    OutlinePane *outline();
     FindResultsModel *references() const { return m_references; }
     // The References list, made when first needed.
     QListView *referencesView();

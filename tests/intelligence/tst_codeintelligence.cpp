@@ -465,6 +465,53 @@ private slots:
         QTRY_COMPARE(outline->list()->currentItem(), item);
     }
 
+    // The outline's contents are made when the dock is first shown: shown
+    // over a document already open, it lists that document at once and
+    // follows the caret from then on.
+    void outlineShownLateCatchesUp()
+    {
+        frmDocument *document = open(QStringLiteral("monster.qc"));
+        QVERIFY(document);
+        document->rtfText()->setCursorPosition(1, 0);
+        QDockWidget *dock = intelligence().outlineDock();
+        QVERIFY(!dock->findChild<OutlinePane *>());
+        m_main->action(QStringLiteral("mnuViewOutline"))->trigger();
+        QVERIFY(dock->isVisible());
+        auto *outline = qobject_cast<OutlinePane *>(dock->widget());
+        QVERIFY(outline);
+        QCOMPARE(intelligence().outline(), outline);
+        QCOMPARE(outline->objectName(), QStringLiteral("Outline"));
+        QTRY_COMPARE(outline->shownNames(), (QList<QByteArray>{"stand1", "stand2", "monster_stand"}));
+        QVERIFY(outline->list()->currentItem());
+        QCOMPARE(outline->list()->currentItem()->text(), QStringLiteral("stand2"));
+        document->rtfText()->setCursorPosition(6, 2);
+        QTRY_COMPARE(outline->list()->currentItem()->text(), QStringLiteral("monster_stand"));
+        QTRY_VERIFY(outline->isVisible());
+        // The window gives the dock the room it gives one made at start.
+        const QSize shownLate = dock->size();
+        cleanup();
+        init();
+        intelligence().outline();
+        m_main->action(QStringLiteral("mnuViewOutline"))->trigger();
+        QTRY_VERIFY(intelligence().outline()->isVisible());
+        QCOMPARE(shownLate, intelligence().outlineDock()->size());
+        cleanup();
+        init();
+        document = open(QStringLiteral("monster.qc"));
+        QVERIFY(document);
+        dock = intelligence().outlineDock();
+        m_main->action(QStringLiteral("mnuViewOutline"))->trigger();
+        outline = intelligence().outline();
+
+        // Hidden and shown again, it is the same pane and still follows.
+        m_main->action(QStringLiteral("mnuViewOutline"))->trigger();
+        QVERIFY(!dock->isVisible());
+        document->rtfText()->setCursorPosition(1, 0);
+        m_main->action(QStringLiteral("mnuViewOutline"))->trigger();
+        QCOMPARE(dock->widget(), outline);
+        QTRY_COMPARE(outline->list()->currentItem()->text(), QStringLiteral("stand2"));
+    }
+
     void symbolSearchJumps()
     {
         frmDocument *document = open(QStringLiteral("monster.qc"));
