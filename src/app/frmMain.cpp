@@ -264,10 +264,11 @@ void frmMain::createPanes()
     m_projectPane->setObjectName(QStringLiteral("ProjectPane"));
     m_projectPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_projectPane->setTitleBarWidget(new QWidget(m_projectPane));
-    m_projectFiles = new QListWidget(m_projectPane);
-    m_projectFiles->setObjectName(QStringLiteral("ProjectFiles"));
-    m_projectFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_projectPane->setWidget(m_projectFiles);
+    // Should the pane show by any other way than the project controls.
+    connect(m_projectPane, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            projectFiles();
+    });
     addDockWidget(Qt::LeftDockWidgetArea, m_projectPane);
 
     m_immediatePane = new QDockWidget(QStringLiteral("Output"), this);
@@ -436,8 +437,22 @@ void frmMain::handleCommandLine(const QString &commandLine)
         m_tlv.documents->OpenDocument(request.path, request.line);
 }
 
+QListWidget *frmMain::projectFiles() const
+{
+    if (!m_projectFiles) {
+        m_projectFiles = new QListWidget(m_projectPane);
+        m_projectFiles->setObjectName(QStringLiteral("ProjectFiles"));
+        m_projectFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_projectPane->setWidget(m_projectFiles);
+    }
+    return m_projectFiles;
+}
+
 void frmMain::setProjectControlsVisible(bool open)
 {
+    // The list goes in before the pane shows, so the pane is laid out with it.
+    if (open)
+        projectFiles();
     m_projectPane->setVisible(open);
     m_immediatePane->setVisible(open);
     menu(ActionIds::BuildMenu)->setEnabled(open);

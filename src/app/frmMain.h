@@ -49,7 +49,8 @@ public:
     QStatusBar *statusLine() override { return statusBar(); }
     QToolBar *toolbar() const { return m_toolbar; }
     QDockWidget *projectPane() const { return m_projectPane; }
-    QListWidget *projectFiles() const override { return m_projectFiles; }
+    // Made on first use: without a project the pane stays hidden.
+    QListWidget *projectFiles() const override;
     QDockWidget *immediatePane() const { return m_immediatePane; }
     BottomPane &bottomPane() const override { return *m_bottomPane; }
     BottomPane *bottomTabs() const { return m_bottomPane; }
@@ -120,7 +121,7 @@ private:
     QToolBar *m_toolbar = nullptr;
     OpenFilesBox *m_openFiles = nullptr;
     QDockWidget *m_projectPane = nullptr;
-    QListWidget *m_projectFiles = nullptr;
+    mutable QListWidget *m_projectFiles = nullptr;
     QDockWidget *m_immediatePane = nullptr;
     BottomPane *m_bottomPane = nullptr;
     QMenu *m_projectPopup = nullptr;

@@ -25,9 +25,14 @@ ProjectPane::ProjectPane(TlvFuncs &tlv, MainWindowViews &views, DocumentManager 
     connectCommands();
 }
 
-QListWidget *ProjectPane::widget() const
+QListWidget *ProjectPane::widget()
 {
-    return m_main.projectFiles();
+    QListWidget *list = m_main.projectFiles();
+    if (m_prepared != list) {
+        prepare(list);
+        m_prepared = list;
+    }
+    return list;
 }
 
 void ProjectPane::connectCommands()
@@ -43,8 +48,10 @@ void ProjectPane::connectCommands()
     on(ActionIds::PFPopupTop, &ProjectPane::moveTop);
     on(ActionIds::PFPopupBottom, &ProjectPane::moveBottom);
     on(ActionIds::PFPopupWhite, &ProjectPane::insertBlankLine);
+}
 
-    QListWidget *list = widget();
+void ProjectPane::prepare(QListWidget *list)
+{
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     connect(list, &QListWidget::itemSelectionChanged, this, &ProjectPane::takeSelectionFromWidget);
@@ -56,9 +63,7 @@ void ProjectPane::connectCommands()
 
 void ProjectPane::show(const ProjectList &list)
 {
-    m_list = list;
-    m_list.select(-1);
-    m_unsaved = false;
+    keep(list);
     QListWidget *view = widget();
     const QSignalBlocker blocker(view);
     view->clear();
@@ -69,7 +74,21 @@ void ProjectPane::show(const ProjectList &list)
 
 void ProjectPane::clear()
 {
-    show(ProjectList());
+    // Only this fills the window's list, so a list not yet wired to this is
+    // empty: clearing at start need not make it.
+    if (m_prepared) {
+        show(ProjectList());
+        return;
+    }
+    keep(ProjectList());
+    emit listChanged();
+}
+
+void ProjectPane::keep(const ProjectList &list)
+{
+    m_list = list;
+    m_list.select(-1);
+    m_unsaved = false;
 }
 
 QString ProjectPane::shownText(const QString &entry)

@@ -3,10 +3,11 @@
 
 #include "core/ProjectList.h"
 
+#include <QListWidget>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class QListWidget;
 class QPoint;
 class TlvFuncs;
 class MainWindowViews;
@@ -53,7 +54,10 @@ signals:
 
 private:
     static QString shownText(const QString &entry);
-    QListWidget *widget() const;
+    // The window's list, wired to this the first time it is asked for.
+    QListWidget *widget();
+    void prepare(QListWidget *list);
+    void keep(const ProjectList &list);
     void connectCommands();
     void takeSelectionFromWidget();
     // Brings the widget in line with the list after a command.
@@ -65,4 +69,5 @@ private:
     DocumentManager &m_documents;
     ProjectList m_list;
     bool m_unsaved = false;
+    QPointer<QListWidget> m_prepared;
 };

@@ -67,6 +67,7 @@ private slots:
     void spellingsOfOneProject_data();
     void spellingsOfOneProject();
     void popupCommandsWithoutSelection();
+    void emptyFirstProjectTakesThePopup();
     void removeFileAsks();
     void addNewFile();
     void addNewFileRefusals();
@@ -136,8 +137,15 @@ void tst_ProjectManager::loadShowsProjectAndState()
     const QString path = writeProject(QStringLiteral("quake/mymod/src/progs.src"),
                                       crlf({header, "../progs.dat", "", "defs.qc", "// note", "subs.qc // tail"}));
     m_env->tlv->ProjectChanged = true;
+    // The list is made with the first project, not with the window.
+    QVERIFY(!m_main->findChild<QListWidget *>(QStringLiteral("ProjectFiles")));
     QVERIFY(m_projects->LoadProject(path));
     QVERIFY(m_projects->isOpen());
+    QCOMPARE(m_main->projectPane()->widget(), m_main->projectFiles());
+    QCOMPARE(m_main->projectFiles()->contextMenuPolicy(), Qt::CustomContextMenu);
+    emit m_main->projectFiles()->customContextMenuRequested(QPoint(2, 2));
+    QTRY_VERIFY(m_main->projectPopup()->isVisible());
+    m_main->projectPopup()->hide();
     QCOMPARE(m_env->tlv->ProjectFile, path);
     QCOMPARE(m_env->tlv->ProjectFolder, m_env->path(QStringLiteral("quake/mymod/src")));
     QCOMPARE(m_env->tlv->ProjectOutput, QStringLiteral("../progs.dat"));
@@ -302,6 +310,20 @@ void tst_ProjectManager::popupCommandsWithoutSelection()
     trigger(m_main, "mnuPFPopupDown");
     QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "b.qc"}));
     QVERIFY(!m_env->tlv->ProjectChanged);
+}
+
+// The list is made late; a first project with nothing in it must still get
+// a wired list, since the popup is how its first file is added.
+void tst_ProjectManager::emptyFirstProjectTakesThePopup()
+{
+    const QString path = writeProject(QStringLiteral("mod/src/progs.src"), crlf({header, "../progs.dat"}));
+    QVERIFY(m_projects->LoadProject(path));
+    QListWidget *list = m_main->projectFiles();
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!m_main->projectPane()->isHidden());
+    emit list->customContextMenuRequested(QPoint(2, 2));
+    QTRY_VERIFY(m_main->projectPopup()->isVisible());
+    m_main->projectPopup()->hide();
 }
 
 void tst_ProjectManager::removeFileAsks()
