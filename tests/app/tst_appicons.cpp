@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppIcons.h"
 #include "app/PaintedIconEngine.h"
+#include "support/PaintedIcon.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -26,15 +27,6 @@ QIcon eagerIcon(Drawing drawing, const QList<int> &sizes)
     for (int size : sizes)
         icon.addPixmap(QPixmap::fromImage(drawing(size)));
     return icon;
-}
-
-QImage painted(const QIcon &icon, const QSize &size, QIcon::Mode mode)
-{
-    QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    icon.paint(&painter, QRect(QPoint(3, 3), size), Qt::AlignCenter, mode);
-    return image;
 }
 } // namespace
 
@@ -66,7 +58,7 @@ void tst_AppIcons::sameAsAllPicturesAtOnce()
         QCOMPARE(icon.availableSizes(mode), eager.availableSizes(mode));
         QCOMPARE(icon.actualSize(size, mode), eager.actualSize(size, mode));
         QCOMPARE(icon.pixmap(size, mode).toImage(), eager.pixmap(size, mode).toImage());
-        QCOMPARE(painted(icon, size, mode), painted(eager, size, mode));
+        QCOMPARE(paintedIcon(icon, size, mode), paintedIcon(eager, size, mode));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeferredIconEngine.h"
 #include "app/DeferredIconStyle.h"
+#include "support/PaintedIcon.h"
 
 #include <QDockWidget>
 #include <QLineEdit>
@@ -32,15 +33,6 @@ private:
 };
 
 namespace {
-QImage painted(const QIcon &icon, const QSize &size, QIcon::Mode mode)
-{
-    QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    icon.paint(&painter, QRect(QPoint(3, 3), size), Qt::AlignCenter, mode);
-    return image;
-}
-
 // A main window with what asks the style for icons at start: a menu bar,
 // a toolbar, a dock with a title bar and a line edit's clear button.
 QImage windowPicture()
@@ -104,7 +96,7 @@ void tst_DeferredIcons::sameAsThePlatformStylesIcon()
         for (const QSize &size : {QSize(12, 12), QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(13, 20)}) {
             QCOMPARE(deferred.actualSize(size, mode), plain.actualSize(size, mode));
             QCOMPARE(deferred.pixmap(size, mode).toImage(), plain.pixmap(size, mode).toImage());
-            QCOMPARE(painted(deferred, size, mode), painted(plain, size, mode));
+            QCOMPARE(paintedIcon(deferred, size, mode), paintedIcon(plain, size, mode));
         }
     }
 }
