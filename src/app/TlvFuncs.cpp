@@ -79,6 +79,15 @@ QString TlvFuncs::programFolder() const
     return m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder;
 }
 
+QString TlvFuncs::helperProgram(const QString &name) const
+{
+#ifdef Q_OS_WIN
+    return QDir(programFolder()).filePath(name + QStringLiteral(".exe"));
+#else
+    return QDir(programFolder()).filePath(name);
+#endif
+}
+
 QString TlvFuncs::compileFolder() const
 {
     if (m_compileFolder.isEmpty()) {

@@ -39,6 +39,9 @@ public:
     // The folder of the executable, where the compiler driver and the default
     // code bases lie; tests point it elsewhere.
     QString programFolder() const;
+    // A program shipped beside this one (the compiler driver, the engine
+    // relay), with the system's executable suffix.
+    QString helperProgram(const QString &name) const;
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     // The private folder the compiler runs in, nested so that an output line
     // such as "../progs.dat" stays inside this program's own state folder.

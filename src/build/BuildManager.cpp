@@ -119,11 +119,7 @@ void BuildManager::Stop()
 
 QString BuildManager::driverPath() const
 {
-#ifdef Q_OS_WIN
-    return QDir(m_tlv.programFolder()).filePath(QStringLiteral("frikqcc.exe"));
-#else
-    return QDir(m_tlv.programFolder()).filePath(QStringLiteral("frikqcc"));
-#endif
+    return m_tlv.helperProgram(QStringLiteral("frikqcc"));
 }
 
 QString BuildManager::logPath() const

@@ -63,11 +63,7 @@ QListView *EngineConsole::view()
 
 QString EngineConsole::relayPath() const
 {
-#ifdef Q_OS_WIN
-    return QDir(m_tlv.programFolder()).filePath(QStringLiteral("engine-relay.exe"));
-#else
-    return QDir(m_tlv.programFolder()).filePath(QStringLiteral("engine-relay"));
-#endif
+    return m_tlv.helperProgram(QStringLiteral("engine-relay"));
 }
 
 QString EngineConsole::logFolder() const

@@ -27,7 +27,7 @@ EditorSymbols::EditorSymbols(QsciScintilla &editor, std::function<SymbolIndex()>
 
 int EditorSymbols::fileLineOf(qsizetype pos) const
 {
-    if (!m_document)
+    if (!m_document || !m_document->showsLongLinesCut())
         return lineOf(pos);
     int line = 0;
     int column = 0;

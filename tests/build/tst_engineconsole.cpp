@@ -56,10 +56,7 @@ void tst_EngineConsole::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     // The real shell, so the relay and the engine really run.
-    const QString compileFolder = m_env->tlv->compileFolder();
-    m_env->tlv = std::make_unique<TlvFuncs>(m_env->settings, m_env->prompter, m_shell);
-    m_env->tlv->setProgramFolder(QStringLiteral(TALVIK_PROGRAM_DIR));
-    m_env->tlv->setCompileFolder(compileFolder);
+    m_env->useShell(m_shell);
     m_main = std::make_unique<BareMainWindow>(*m_env->tlv);
     m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
     m_subsystems->engine.setLogFolder(m_env->path(QStringLiteral("state/engine")));

@@ -27,6 +27,14 @@ TestEnvironment::~TestEnvironment()
     FileWriter::setBackupFolder(QString());
 }
 
+void TestEnvironment::useShell(Shell &other)
+{
+    const QString compileFolder = tlv->compileFolder();
+    tlv = std::make_unique<TlvFuncs>(settings, prompter, other);
+    tlv->setProgramFolder(QStringLiteral(TALVIK_TEST_PROGRAM_DIR));
+    tlv->setCompileFolder(compileFolder);
+}
+
 frmMain *TestEnvironment::createMainWindow()
 {
     mainWindow = std::make_unique<frmMain>(*tlv);

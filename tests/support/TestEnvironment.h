@@ -19,6 +19,10 @@ struct TestEnvironment
     TestEnvironment();
     ~TestEnvironment();
 
+    // The shared state made again over another shell (the real one, so a
+    // test really runs programs), with the same program and compile folders.
+    void useShell(Shell &other);
+
     // A main window over this environment, load sequence not run.
     frmMain *createMainWindow();
     // Same, with the load sequence run on commandLine.
