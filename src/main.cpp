@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeferredIconStyle.h"
 #include "app/StartProcedure.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "core/CommandLine.h"
 #include "core/CommandLineOptions.h"
 #include "platform/DesktopShell.h"

@@ -10,7 +10,7 @@
 // Usage: index-bench [files] [lines]   (defaults: 400, 200000; offscreen
 // unless another platform is set)
 #include "common/BenchWindow.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
 #include "core/ProgsSrc.h"

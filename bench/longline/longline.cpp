@@ -9,7 +9,7 @@
 // Usage: longline-bench [megabytes] [keys]   (defaults: 10, 9; offscreen
 // unless another platform is set)
 #include "common/BenchWindow.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
 #include "documents/DocumentManager.h"

@@ -9,8 +9,8 @@
 // Usage: problems-bench [warnings] [files]   (defaults: 20000, 10; offscreen
 // unless another platform is set)
 #include "common/BenchWindow.h"
-#include "app/ActionIds.h"
-#include "app/TlvFuncs.h"
+#include "common/ActionIds.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "build/BuildManager.h"
 #include "core/CompilerMessagesModel.h"

@@ -3,7 +3,7 @@
 // progs.src of a given size (default 10 MB of short entries), on the
 // offscreen platform unless another is set.
 #include "common/BenchWindow.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
 #include "platform/RecordingShell.h"

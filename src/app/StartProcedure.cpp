@@ -2,7 +2,7 @@
 #include "app/StartProcedure.h"
 
 #include "app/SessionRestore.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "documents/CrashRecovery.h"

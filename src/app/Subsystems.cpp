@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Subsystems.h"
 
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 
 Subsystems::Subsystems(TlvFuncs &tlv, MainWindowViews &views)
     : recentFiles(tlv, views)

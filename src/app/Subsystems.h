@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/RecentFiles.h"
+#include "common/RecentFiles.h"
 #include "build/BuildManager.h"
 #include "build/Problems.h"
 #include "build/EngineConsole.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowViews.h"
+#include "common/MainWindowViews.h"
 
 #include <QHash>
 #include <QList>

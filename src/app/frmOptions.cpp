@@ -2,7 +2,7 @@
 #include "app/frmOptions.h"
 
 #include "app/EditorOptionsPage.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorPreferences.h"
 #include "core/PathStyle.h"

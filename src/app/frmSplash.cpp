@@ -2,7 +2,7 @@
 #include "app/frmSplash.h"
 
 #include "app/AppIcons.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 
 #include <QGuiApplication>
 #include <QLabel>

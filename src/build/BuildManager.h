@@ -5,7 +5,7 @@
 #include "core/MessageScanner.h"
 #include "core/MessagesFilter.h"
 
-#include "app/BottomPane.h"
+#include "common/BottomPane.h"
 
 #include <QElapsedTimer>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build/EngineConsole.h"
 
-#include "app/BottomPane.h"
-#include "app/MainWindowViews.h"
-#include "app/TlvFuncs.h"
+#include "common/BottomPane.h"
+#include "common/MainWindowViews.h"
+#include "common/TlvFuncs.h"
 #include "core/EngineRun.h"
 #include "core/ProjectList.h"
 #include "core/TextFile.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build/Problems.h"
 
-#include "app/ActionIds.h"
-#include "app/BottomPane.h"
-#include "app/MainWindowViews.h"
-#include "app/TlvFuncs.h"
+#include "common/ActionIds.h"
+#include "common/BottomPane.h"
+#include "common/MainWindowViews.h"
+#include "common/TlvFuncs.h"
 #include "build/BuildManager.h"
 #include "build/ProblemsView.h"
 #include "core/DocumentPath.h"

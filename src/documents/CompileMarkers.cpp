@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/CompileMarkers.h"
 
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "core/CompilerMessagesModel.h"
 #include "core/DocumentPath.h"
 #include "core/ProblemsModel.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/DocumentManager.h"
 
-#include "app/ActionIds.h"
-#include "app/OpenFilesBox.h"
-#include "app/RecentFiles.h"
-#include "app/TlvFuncs.h"
-#include "app/MainWindowViews.h"
+#include "common/ActionIds.h"
+#include "common/OpenFilesBox.h"
+#include "common/RecentFiles.h"
+#include "common/TlvFuncs.h"
+#include "common/MainWindowViews.h"
 #include "core/DocumentPath.h"
 #include "core/NativeName.h"
 #include "core/TextFile.h"

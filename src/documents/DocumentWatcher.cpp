@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/DocumentWatcher.h"
 
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "core/TextFile.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"

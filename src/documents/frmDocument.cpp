@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/frmDocument.h"
 
-#include "app/OpenFilesBox.h"
-#include "app/TlvFuncs.h"
+#include "common/OpenFilesBox.h"
+#include "common/TlvFuncs.h"
 #include "core/Latin1Text.h"
 #include "core/LongLines.h"
 #include "core/QuakeCLanguage.h"

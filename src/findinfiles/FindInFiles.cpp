@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "findinfiles/FindInFiles.h"
 
-#include "app/TlvFuncs.h"
-#include "app/BottomPane.h"
-#include "app/MainWindowViews.h"
+#include "common/TlvFuncs.h"
+#include "common/BottomPane.h"
+#include "common/MainWindowViews.h"
 #include "core/FindResultsModel.h"
 #include "core/PathStyle.h"
 #include "core/TextFinder.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "findinfiles/frmFindInFiles.h"
 
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "findinfiles/FindInFiles.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "intelligence/CodeIndex.h"
 
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "core/DocumentPath.h"
 #include "core/PathStyle.h"
 #include "core/ProjectList.h"

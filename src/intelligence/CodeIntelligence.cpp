@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "intelligence/CodeIntelligence.h"
 
-#include "app/ActionIds.h"
-#include "app/BottomPane.h"
-#include "app/MainWindowViews.h"
-#include "app/TlvFuncs.h"
+#include "common/ActionIds.h"
+#include "common/BottomPane.h"
+#include "common/MainWindowViews.h"
+#include "common/TlvFuncs.h"
 #include "core/FindResultsModel.h"
 #include "core/QuakeCIdentifier.h"
 #include "core/SymbolIndex.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ToolDialog.h"
 
-#include "app/MainWindowViews.h"
+#include "common/MainWindowViews.h"
 
 #include <QPushButton>
 

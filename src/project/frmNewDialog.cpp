@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/frmNewDialog.h"
 
-#include "app/TlvFuncs.h"
-#include "app/MainWindowViews.h"
+#include "common/TlvFuncs.h"
+#include "common/MainWindowViews.h"
 #include "core/ProjectPaths.h"
 #include "core/RecentProjects.h"
 #include "core/SettingsStore.h"

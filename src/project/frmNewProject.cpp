@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/frmNewProject.h"
 
-#include "app/TlvFuncs.h"
-#include "app/MainWindowViews.h"
+#include "common/TlvFuncs.h"
+#include "common/MainWindowViews.h"
 #include "core/NewProject.h"
 #include "platform/Prompter.h"
 #include "project/ProjectManager.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ActionIds.h"
+#include "common/ActionIds.h"
 #include "app/frmMain.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/BottomPane.h"
+#include "common/BottomPane.h"
 
 #include <QAction>
 #include <QListView>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/BottomPane.h"
-#include "app/OpenFilesBox.h"
-#include "app/TlvFuncs.h"
+#include "common/BottomPane.h"
+#include "common/OpenFilesBox.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
 #include "project/ProjectManager.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StartProcedure.h"
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "app/frmSplash.h"
 #include "support/TestEnvironment.h"
 

@@ -2,8 +2,8 @@
 // Compile, the log reader, the jump to messages, "Clear" and Execute over
 // bare widgets, with the shell recording what would be started and the log
 // written by the test.
-#include "app/ActionIds.h"
-#include "app/BottomPane.h"
+#include "common/ActionIds.h"
+#include "common/BottomPane.h"
 #include "app/Subsystems.h"
 #include "app/frmOptions.h"
 #include "build/BuildManager.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compile and Execute end to end: the real compiler driver and fteqcc, and
 // a stub engine that records how it was started.
-#include "app/ActionIds.h"
+#include "common/ActionIds.h"
 #include "app/Subsystems.h"
 #include "build/BuildManager.h"
 #include "documents/CompileMarkers.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Execute with the engine's output captured: the real relay runs a stub
 // engine (or Debian's quakespasm) and the Engine tab follows its log.
-#include "app/BottomPane.h"
+#include "common/BottomPane.h"
 #include "app/Subsystems.h"
 #include "build/BuildManager.h"
 #include "build/EngineConsole.h"

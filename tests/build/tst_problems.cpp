@@ -2,7 +2,7 @@
 // The last compile's errors and warnings beyond the Immediate list: Next and
 // Previous Message, the Problems tab, their marks in the documents, what
 // "Clear" leaves, and the compile's progress in the status line.
-#include "app/BottomPane.h"
+#include "common/BottomPane.h"
 #include "app/Subsystems.h"
 #include "build/BuildManager.h"
 #include "build/Problems.h"

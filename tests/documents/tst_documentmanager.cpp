@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/OpenFilesBox.h"
-#include "app/RecentFiles.h"
-#include "app/TlvFuncs.h"
+#include "common/OpenFilesBox.h"
+#include "common/RecentFiles.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"

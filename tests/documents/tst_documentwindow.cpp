@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/OpenFilesBox.h"
-#include "app/TlvFuncs.h"
+#include "common/OpenFilesBox.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/EditorOptions.h"
 #include "documents/DocumentManager.h"

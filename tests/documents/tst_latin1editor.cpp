@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
 #include "documents/EditorSearch.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/BareMainWindow.h"
 
-#include "app/ActionIds.h"
-#include "app/BottomPane.h"
-#include "app/OpenFilesBox.h"
+#include "common/ActionIds.h"
+#include "common/BottomPane.h"
+#include "common/OpenFilesBox.h"
 #include "app/frmOptions.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/TlvFuncs.h"
+#include "common/TlvFuncs.h"
 #include "core/MemorySettingsStore.h"
 #include "platform/RecordingShell.h"
 #include "platform/ScriptedPrompter.h"

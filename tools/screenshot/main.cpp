@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TlvFuncs.h"
-#include "app/ActionIds.h"
+#include "common/TlvFuncs.h"
+#include "common/ActionIds.h"
 #include "app/frmMain.h"
 #include "platform/DesktopShell.h"
 #include "platform/IniSettingsStore.h"

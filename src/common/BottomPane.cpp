@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/BottomPane.h"
+#include "common/BottomPane.h"
 
-#include "app/ActionIds.h"
+#include "common/ActionIds.h"
 
 #include <QAbstractItemView>
 #include <QAction>

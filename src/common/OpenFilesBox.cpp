@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/OpenFilesBox.h"
+#include "common/OpenFilesBox.h"
 
 #include <QFontMetrics>
 #include <QtMath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/RecentFiles.h"
+#include "common/RecentFiles.h"
 
-#include "app/ActionIds.h"
-#include "app/TlvFuncs.h"
-#include "app/MainWindowViews.h"
+#include "common/ActionIds.h"
+#include "common/TlvFuncs.h"
+#include "common/MainWindowViews.h"
 
 #include <QAction>
 #include <QMenu>
