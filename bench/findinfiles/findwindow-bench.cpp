@@ -6,7 +6,8 @@
 //
 // Usage: findwindow-bench <tree> [text] [runs]     (defaults: dprint, 5)
 // Lines starting "ROW<tab>" are for bench/run-all.
-#include "common/BenchWindow.h"
+#include "app/Subsystems.h"
+#include "support/BenchWindow.h"
 #include "core/FindInFilesJob.h"
 #include "core/FindResultsModel.h"
 #include "findinfiles/FindInFiles.h"
@@ -94,7 +95,7 @@ int main(int argc, char *argv[])
     bench.window.resize(1000, 700);
     bench.window.show();
     QApplication::processEvents();
-    FindInFiles &find = *bench.tlv.findInFiles;
+    FindInFiles &find = bench.window.subsystems().findInFiles;
 
     searchOnce(find, tree, text); // warm-up: the tree and the code in memory
     std::vector<double> first, done, pause;

@@ -9,7 +9,8 @@
 //
 // Usage: index-bench [files] [lines]   (defaults: 400, 200000; offscreen
 // unless another platform is set)
-#include "common/BenchWindow.h"
+#include "app/Subsystems.h"
+#include "support/BenchWindow.h"
 #include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
@@ -385,17 +386,12 @@ int main(int argc, char *argv[])
 
     // The same project through the real window: load it, wait for the index.
     BenchWindow bench;
-    TlvFuncs &tlv = bench.tlv;
-    CodeIndex *codeIndex = tlv.codeIndex;
-    if (!codeIndex) {
-        std::fprintf(stderr, "the window has no code index\n");
-        return 1;
-    }
+    CodeIndex *codeIndex = &bench.window.subsystems().codeIndex;
     QElapsedTimer clock;
     timespec cpuStart{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
     clock.start();
-    if (!tlv.projects->LoadProject(project.progsSrc)) {
+    if (!bench.window.subsystems().projects.LoadProject(project.progsSrc)) {
         std::fprintf(stderr, "the window could not load the generated project\n");
         return 1;
     }

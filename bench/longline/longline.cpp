@@ -8,7 +8,8 @@
 //
 // Usage: longline-bench [megabytes] [keys]   (defaults: 10, 9; offscreen
 // unless another platform is set)
-#include "common/BenchWindow.h"
+#include "app/Subsystems.h"
+#include "support/BenchWindow.h"
 #include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
@@ -33,11 +34,11 @@
 namespace {
 
 // Milliseconds to open the file and show it.
-double openMs(TlvFuncs &tlv, const QString &path, frmDocument **document)
+double openMs(DocumentManager &documents, const QString &path, frmDocument **document)
 {
     QElapsedTimer timer;
     timer.start();
-    *document = tlv.documents->OpenDocument(path, 0);
+    *document = documents.OpenDocument(path, 0);
     QApplication::processEvents();
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -104,7 +105,6 @@ int main(int argc, char *argv[])
         return 1;
 
     BenchWindow bench;
-    TlvFuncs &tlv = bench.tlv;
     frmMain &window = bench.window;
     window.resize(1000, 700);
     window.show();
@@ -113,9 +113,9 @@ int main(int argc, char *argv[])
     frmDocument *ordinary = nullptr;
     frmDocument *longOne = nullptr;
     frmDocument *atLimit = nullptr;
-    const double linesOpen = openMs(tlv, linesPath, &ordinary);
-    const double longOpen = openMs(tlv, longPath, &longOne);
-    const double limitOpen = openMs(tlv, limitPath, &atLimit);
+    const double linesOpen = openMs(window.subsystems().documents, linesPath, &ordinary);
+    const double longOpen = openMs(window.subsystems().documents, longPath, &longOne);
+    const double limitOpen = openMs(window.subsystems().documents, limitPath, &atLimit);
     if (!ordinary || !longOne || !atLimit)
         return 1;
     const KeyTimes longKeys = typeAtLineEnd(longOne, keys);

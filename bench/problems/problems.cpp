@@ -8,7 +8,8 @@
 //
 // Usage: problems-bench [warnings] [files]   (defaults: 20000, 10; offscreen
 // unless another platform is set)
-#include "common/BenchWindow.h"
+#include "app/Subsystems.h"
+#include "support/BenchWindow.h"
 #include "common/ActionIds.h"
 #include "common/TlvFuncs.h"
 #include "app/frmMain.h"
@@ -87,15 +88,14 @@ int main(int argc, char *argv[])
     const QString log = makeLog(warnings, files, linesPerFile);
 
     BenchWindow bench;
-    TlvFuncs &tlv = bench.tlv;
     frmMain &window = bench.window;
     window.resize(1000, 700);
     window.show();
-    if (!tlv.projects->LoadProject(dir.filePath(QStringLiteral("progs.src"))))
+    if (!window.subsystems().projects.LoadProject(dir.filePath(QStringLiteral("progs.src"))))
         return 1;
     std::vector<frmDocument *> documents;
     for (int f = 0; f < files; ++f)
-        documents.push_back(tlv.documents->OpenDocument(dir.filePath(QStringLiteral("file%1.qc").arg(f)), 0));
+        documents.push_back(window.subsystems().documents.OpenDocument(dir.filePath(QStringLiteral("file%1.qc").arg(f)), 0));
     QApplication::processEvents();
 
     QElapsedTimer timer;
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     const double bareMs = msSince(timer);
 
     timer.start();
-    tlv.build->messages().setLog(log);
+    window.subsystems().build.messages().setLog(log);
     QApplication::processEvents();
     const double windowMs = msSince(timer);
 

@@ -2,7 +2,8 @@
 // Times LoadProject, a move through the pane and SaveProject on a made-up
 // progs.src of a given size (default 10 MB of short entries), on the
 // offscreen platform unless another is set.
-#include "common/BenchWindow.h"
+#include "app/Subsystems.h"
+#include "support/BenchWindow.h"
 #include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "core/MemorySettingsStore.h"
@@ -47,16 +48,15 @@ int main(int argc, char *argv[])
     file.close();
 
     BenchWindow bench;
-    TlvFuncs &tlv = bench.tlv;
     frmMain &window = bench.window;
 
     bool loaded = false;
-    const double load = timed([&] { loaded = tlv.projects->LoadProject(path); });
+    const double load = timed([&] { loaded = window.subsystems().projects.LoadProject(path); });
     const int entries = window.projectFiles()->count();
     window.projectFiles()->setCurrentRow(entries - 1);
     const double top = timed([&] { window.action(QStringLiteral("mnuPFPopupTop"))->trigger(); });
     bool saved = false;
-    const double save = timed([&] { saved = tlv.projects->SaveProject(); });
+    const double save = timed([&] { saved = window.subsystems().projects.SaveProject(); });
 
     std::printf("project file: %.1f MB, %d entries, loaded %s, saved %s\n", content.size() / 1048576.0, entries,
                 loaded ? "yes" : "no", saved ? "yes" : "no");

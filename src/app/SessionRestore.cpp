@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SessionRestore.h"
 
-#include "common/TlvFuncs.h"
-#include "app/frmMain.h"
+#include "app/Subsystems.h"
+#include "common/MainWindowViews.h"
 #include "core/EditorOptions.h"
 #include "documents/DocumentManager.h"
 #include "documents/EditorAdapter.h"
@@ -18,14 +18,13 @@
 
 #include <algorithm>
 
-SessionState SessionRestore::capture(const TlvFuncs &tlv)
+SessionState SessionRestore::capture(const Subsystems &subsystems)
 {
     SessionState session;
-    session.project = tlv.ProjectFile;
-    if (!tlv.documents)
-        return session;
-    const frmDocument *active = tlv.documents->activeDocument();
-    for (frmDocument *document : tlv.documents->documents()) {
+    session.project = subsystems.projects.state().ProjectFile;
+    const DocumentManager &documents = subsystems.documents;
+    const frmDocument *active = documents.activeDocument();
+    for (frmDocument *document : documents.documents()) {
         if (!QDir::isAbsolutePath(document->name()))
             continue;
         int line = 0;
@@ -38,25 +37,21 @@ SessionState SessionRestore::capture(const TlvFuncs &tlv)
     return session;
 }
 
-void SessionRestore::store(TlvFuncs &tlv, const SessionState &session)
+int SessionRestore::restore(const SettingsStore &settings, Subsystems &subsystems, MainWindowViews &views)
 {
-    session.write(tlv.settings());
-}
-
-int SessionRestore::restore(TlvFuncs &tlv)
-{
-    if (!EditorOptions::read(tlv.settings()).restoreSession || !tlv.documents)
+    if (!EditorOptions::read(settings).restoreSession)
         return 0;
-    const SessionState session = SessionState::read(tlv.settings());
+    const SessionState session = SessionState::read(settings);
+    DocumentManager &documents = subsystems.documents;
     QStringList missing;
-    if (!session.project.isEmpty() && tlv.ProjectFile.isEmpty()) {
-        if (QFileInfo::exists(session.project) && tlv.projects)
-            tlv.projects->LoadProject(session.project);
+    if (!session.project.isEmpty() && !subsystems.projects.isOpen()) {
+        if (QFileInfo::exists(session.project))
+            subsystems.projects.LoadProject(session.project);
         else
             missing << session.project;
     }
     QList<QString> open;
-    for (frmDocument *document : tlv.documents->documents())
+    for (frmDocument *document : documents.documents())
         open << document->name();
     frmDocument *active = nullptr;
     int opened = 0;
@@ -69,19 +64,19 @@ int SessionRestore::restore(TlvFuncs &tlv)
             continue;
         }
         // A pending line is kept in 16 bits.
-        frmDocument *document = tlv.documents->OpenDocument(entry.path, std::min(entry.line, 32767));
+        frmDocument *document = documents.OpenDocument(entry.path, std::min(entry.line, 32767));
         if (!document)
             continue;
         ++opened;
         if (i == session.active)
             active = document;
     }
-    if (active && tlv.mainWindow) {
+    if (active) {
         if (auto *window = qobject_cast<QMdiSubWindow *>(active->parentWidget()))
-            tlv.mainWindow->mdiArea()->setActiveSubWindow(window);
+            views.mdiArea()->setActiveSubWindow(window);
     }
-    if (!missing.isEmpty() && tlv.mainWindow)
-        tlv.mainWindow->statusBar()->showMessage(
+    if (!missing.isEmpty())
+        views.statusLine()->showMessage(
             QStringLiteral("Not reopened, no longer there: %1").arg(missing.join(QStringLiteral(", "))));
     return opened;
 }

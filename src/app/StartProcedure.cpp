@@ -4,6 +4,7 @@
 #include "app/SessionRestore.h"
 #include "common/TlvFuncs.h"
 #include "app/frmMain.h"
+#include "app/Subsystems.h"
 #include "app/frmSplash.h"
 #include "documents/CrashRecovery.h"
 #include "core/SettingsStore.h"
@@ -53,15 +54,16 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
     mainWindow->show();
     // Before anything else opens documents, so that a restored file is the
     // one window that holds it.
-    CrashRecovery recovery(tlv, *tlv.documents,
+    Subsystems &subsystems = mainWindow->subsystems();
+    CrashRecovery recovery(tlv, subsystems.documents,
                            QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
                                .filePath(QStringLiteral("recovery")));
     recovery.start();
     if (commandLine.isEmpty())
-        SessionRestore::restore(tlv);
+        SessionRestore::restore(tlv.settings(), subsystems, *mainWindow);
 
     if (shouldShowNewDialog(tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault), commandLine.isEmpty()))
-        tlv.projects->showNewDialog();
+        subsystems.projects.showNewDialog();
 
     if (splash) {
         splash->raise();

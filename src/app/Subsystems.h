@@ -15,13 +15,12 @@ class MainWindowViews;
 class TlvFuncs;
 
 // The GUI subsystems, made in the order they depend on each other and
-// destroyed in reverse. The shared state's pointers to them are set only once
-// all are built and cleared before any goes.
+// destroyed in reverse. Each is handed the ones it calls; none is reached
+// through the program-wide state.
 class Subsystems
 {
 public:
     Subsystems(TlvFuncs &tlv, MainWindowViews &views);
-    ~Subsystems();
     Subsystems(const Subsystems &) = delete;
     Subsystems &operator=(const Subsystems &) = delete;
 
@@ -35,7 +34,4 @@ public:
     Problems problems;
     CodeIntelligence intelligence;
     EngineConsole engine;
-
-private:
-    TlvFuncs &m_tlv;
 };

@@ -61,10 +61,6 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(500);
-
     createActions();
     createMenus();
     createToolbar();
@@ -72,13 +68,10 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
     statusBar();
     createSubsystems();
     connectCommands();
-    m_tlv.mainWindow = this;
 }
 
 frmMain::~frmMain()
 {
-    if (m_tlv.mainWindow == this)
-        m_tlv.mainWindow = nullptr;
     // Before the widgets: their signals may still reach the subsystems.
     m_subsystems.reset();
 }
@@ -320,10 +313,10 @@ void frmMain::connectCommands()
     on(ActionIds::WindowTileHorizontal, [this] { arrange(1); });
     on(ActionIds::WindowTileVertical, [this] { arrange(2); });
     on(ActionIds::WindowArrangeIcons, [this] { arrange(3); });
-    on(ActionIds::BuildCompile, [this] { m_tlv.build->Compile(); });
-    on(ActionIds::BuildExecute, [this] { m_tlv.build->Execute(); });
-    on(ActionIds::BuildStop, [this] { m_tlv.build->Stop(); });
-    on(ActionIds::EditFindFiles, [this] { m_tlv.findInFiles->showDialog(); });
+    on(ActionIds::BuildCompile, [this] { m_subsystems->build.Compile(); });
+    on(ActionIds::BuildExecute, [this] { m_subsystems->build.Execute(); });
+    on(ActionIds::BuildStop, [this] { m_subsystems->build.Stop(); });
+    on(ActionIds::EditFindFiles, [this] { m_subsystems->findInFiles.showDialog(); });
     on(ActionIds::ToolbarCompile, [this] { toolbarButtonClick(QStringLiteral("Compile")); });
     on(ActionIds::ToolbarExecute, [this] { toolbarButtonClick(QStringLiteral("Execute")); });
 }
@@ -331,9 +324,9 @@ void frmMain::connectCommands()
 void frmMain::toolbarButtonClick(const QString &key)
 {
     if (key == QLatin1String("Compile"))
-        m_tlv.build->Compile();
+        m_subsystems->build.Compile();
     else if (key == QLatin1String("Execute"))
-        m_tlv.build->Execute();
+        m_subsystems->build.Execute();
 }
 
 void frmMain::load(const QString &commandLine)
@@ -342,7 +335,7 @@ void frmMain::load(const QString &commandLine)
     registration.RegisterFileType(QStringLiteral(".qc"));
     registration.RegisterFileType(QStringLiteral(".src"));
 
-    m_tlv.projects->ClearProject();
+    m_subsystems->projects.ClearProject();
 
     if (m_tlv.ReadSetting(SettingsKeys::ShowBlank, QStringLiteral("hugh")) == QLatin1String("hugh"))
         m_tlv.WriteSetting(SettingsKeys::ShowBlank, 1);
@@ -359,7 +352,7 @@ void frmMain::load(const QString &commandLine)
     fillRecentProjects();
     // Loaded before the command line is handled, so the file opened from it
     // is recorded once and not shown twice.
-    m_tlv.recentFiles->LoadRecentFiles();
+    m_subsystems->recentFiles.LoadRecentFiles();
     handleCommandLine(commandLine);
 
     MDIForm_Resize();
@@ -421,7 +414,7 @@ void frmMain::fillRecentProjects()
         item->setText(m_tlv.settings().read(SettingsKeys::RecentProjectsSection, SettingsKeys::recentProjectKey(i), QString()));
     }
     for (QAction *item : recent->actions()) {
-        connect(item, &QAction::triggered, this, [this, item] { m_tlv.projects->openRecentProject(item->text()); });
+        connect(item, &QAction::triggered, this, [this, item] { m_subsystems->projects.openRecentProject(item->text()); });
     }
     action(ActionIds::ProjectRecent)->setVisible(count > 0);
 }
@@ -432,9 +425,9 @@ void frmMain::handleCommandLine(const QString &commandLine)
         return;
     const CommandLineRequest request = CommandLine::parse(commandLine, PathStyle::native(), QDir::currentPath());
     if (request.isProject)
-        m_tlv.projects->LoadProject(request.path);
+        m_subsystems->projects.LoadProject(request.path);
     else
-        m_tlv.documents->OpenDocument(request.path, request.line);
+        m_subsystems->documents.OpenDocument(request.path, request.line);
 }
 
 QListWidget *frmMain::projectFiles() const
@@ -464,11 +457,6 @@ void frmMain::setProjectControlsVisible(bool open)
     action(ActionIds::ToolbarCompile)->setEnabled(open);
     action(ActionIds::ToolbarExecute)->setEnabled(open);
     MDIForm_Resize();
-}
-
-void frmMain::showBottomTab(int index)
-{
-    m_bottomPane->showList(index);
 }
 
 QListView *frmMain::immediate() const
@@ -626,12 +614,19 @@ double frmMain::pixelsToTwipsY(int pixels) const
 frmOptions *frmMain::showOptions()
 {
     if (!m_options) {
-        m_options = new frmOptions(m_tlv, this);
+        m_options = new frmOptions(m_tlv, m_subsystems->documents.editorPreferences(), this);
         m_options->show();
     }
     m_options->raise();
     m_options->activateWindow();
     return m_options;
+}
+
+QDialog *frmMain::showFirstRunOptions()
+{
+    frmOptions *options = showOptions();
+    options->showFirstRunGuidance(QDir::homePath(), qEnvironmentVariable("PATH"));
+    return options;
 }
 
 QString frmMain::aboutText() const
@@ -681,21 +676,11 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::runExitSequence()
 {
-    m_tlv.CancelClose = false;
-    const SessionState session = SessionRestore::capture(m_tlv);
-    if (!m_tlv.documents->closeAllDocuments()) {
-        // The window whose prompt was cancelled set CancelClose; clearing it
-        // here keeps a later Close All or exit from stopping by itself.
-        m_tlv.CancelClose = false;
+    const SessionState session = SessionRestore::capture(*m_subsystems);
+    if (!m_subsystems->documents.closeAllDocuments() || !m_subsystems->projects.CloseProject())
         return false;
-    }
-    m_tlv.projects->CloseProject();
-    if (m_tlv.CancelClose) {
-        m_tlv.CancelClose = false;
-        return false;
-    }
     storeExitSettings();
-    SessionRestore::store(m_tlv, session);
+    session.write(m_tlv.settings());
     return true;
 }
 

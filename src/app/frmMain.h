@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/frmOptions.h"
 #include "common/MainWindowViews.h"
 
 #include <QHash>
@@ -20,11 +21,9 @@ class QMdiArea;
 class QMenu;
 class OpenFilesBox;
 class QTabWidget;
-class QTimer;
 class QToolBar;
 class Subsystems;
 class TlvFuncs;
-class frmOptions;
 
 // The main window: menus, toolbar, the MDI area, the project pane at the
 // left and the output pane at the bottom; the load and exit sequences.
@@ -39,7 +38,7 @@ public:
     // The load sequence; commandLine is the argument text as received.
     void load(const QString &commandLine);
 
-    // Menu items and toolbar buttons by their control names (app/ActionIds.h).
+    // Menu items and toolbar buttons by their control names (common/ActionIds.h).
     QAction *action(const QString &name) const override { return m_actions.value(name); }
     QMenu *menu(const QString &name) const override { return m_menus.value(name); }
 
@@ -59,10 +58,8 @@ public:
     QListView *fif(int index) const;
     QMenu *projectPopup() const override { return m_projectPopup; }
     QMenu *bottomPopup() const;
-    QTimer *timer1() const override { return m_timer1; }
 
     void setProjectControlsVisible(bool open) override;
-    void showBottomTab(int index);
 
     // The window-arranging commands (platform codes 0 to 3).
     void arrange(int code);
@@ -75,6 +72,9 @@ public:
     double pixelsToTwipsY(int pixels) const;
 
     frmOptions *showOptions() override;
+    QDialog *showFirstRunOptions() override;
+    // The subsystems the window wires together; tests drive them directly.
+    Subsystems &subsystems() const { return *m_subsystems; }
     void showAbout();
     void openWebPage(const QString &itemName);
 
@@ -125,7 +125,6 @@ private:
     QDockWidget *m_immediatePane = nullptr;
     BottomPane *m_bottomPane = nullptr;
     QMenu *m_projectPopup = nullptr;
-    QTimer *m_timer1 = nullptr;
     QList<QAction *> m_windowListActions;
     // Cleared by Qt itself: the dialog may outlive its last signal to us
     // while the window is being destroyed.

@@ -3,7 +3,6 @@
 
 #include "app/EditorOptionsPage.h"
 #include "common/TlvFuncs.h"
-#include "documents/DocumentManager.h"
 #include "documents/EditorPreferences.h"
 #include "core/PathStyle.h"
 #include "core/QuakeSetup.h"
@@ -26,9 +25,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-frmOptions::frmOptions(TlvFuncs &tlv, QWidget *parent)
+frmOptions::frmOptions(TlvFuncs &tlv, EditorPreferences *preferences, QWidget *parent)
     : QDialog(parent)
     , m_tlv(tlv)
+    , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -175,8 +175,8 @@ void frmOptions::loadFromSettings()
 
 EditorOptions frmOptions::editorOptions() const
 {
-    if (m_tlv.documents)
-        return m_tlv.documents->editorPreferences()->options();
+    if (m_preferences)
+        return m_preferences->options();
     return EditorOptions::read(m_tlv.settings());
 }
 
@@ -236,8 +236,8 @@ void frmOptions::accept()
     m_tlv.WriteSetting(SettingsKeys::QuakeFolder, qfolder->text());
     m_tlv.WarningLevel = nwarning;
     const EditorOptions options = editorPage->options(editorOptions());
-    if (m_tlv.documents)
-        m_tlv.documents->editorPreferences()->setOptions(options);
+    if (m_preferences)
+        m_preferences->setOptions(options);
     else
         options.write(m_tlv.settings());
     QDialog::accept();

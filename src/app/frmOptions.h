@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TlvFuncs;
+class EditorPreferences;
 
 // Tools > Options: the program's preferences. Modeless; loads afresh from the
 // settings each time it is opened, writes only on OK.
@@ -21,7 +22,9 @@ class frmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmOptions(TlvFuncs &tlv, QWidget *parent = nullptr);
+    // The editor options go through preferences when there are open
+    // documents to restyle; without it they go straight to the settings.
+    frmOptions(TlvFuncs &tlv, EditorPreferences *preferences, QWidget *parent = nullptr);
 
     int nwarning = 0;
 
@@ -56,6 +59,7 @@ private:
     EditorOptions editorOptions() const;
 
     TlvFuncs &m_tlv;
+    EditorPreferences *m_preferences = nullptr;
     QButtonGroup *m_warnGroup = nullptr;
     QLabel *m_guidance = nullptr;
 };

@@ -47,8 +47,11 @@ BuildManager::BuildManager(TlvFuncs &tlv, MainWindowViews &views, DocumentManage
     , m_views(views)
     , m_documents(documents)
     , m_projects(projects)
+    , m_timer1(new QTimer(this))
 {
-    connect(m_views.timer1(), &QTimer::timeout, this, &BuildManager::timer1Tick);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(500);
+    connect(m_timer1, &QTimer::timeout, this, &BuildManager::timer1Tick);
     // The messages stay for the Problems tab, the marks and Next Message
     // until the next compile; only this view empties.
     m_immediateTab = m_views.bottomPane().addList(
@@ -110,10 +113,10 @@ void BuildManager::Stop()
     if (!m_compileRunning)
         return;
     endDriverGroup();
-    m_views.timer1()->stop();
+    m_timer1->stop();
     setCompileRunning(false);
     // An Execute waiting for this compile must not start the engine later.
-    m_tlv.RunAfterCompile = false;
+    m_runAfterCompile = false;
     m_views.statusLine()->showMessage(QStringLiteral("Compile stopped"));
 }
 
@@ -133,14 +136,14 @@ void BuildManager::Compile()
     if (!m_projects.SaveProject())
         return;
     const PathStyle style = PathStyle::native();
-    QFile::remove(style.join(m_tlv.ProjectFolder, QStringLiteral("error.log")));
+    QFile::remove(style.join(m_projects.state().ProjectFolder, QStringLiteral("error.log")));
     QFile::remove(logPath());
-    const QStringList arguments{QStringLiteral("-src"), m_tlv.ProjectFolder, QStringLiteral("-allownest"),
+    const QStringList arguments{QStringLiteral("-src"), m_projects.state().ProjectFolder, QStringLiteral("-allownest"),
                                 QStringLiteral("-warn"), QString::number(m_tlv.WarningLevel)};
     // A Cancel on the way means the user does not want this compile (or the
     // run after it) yet.
     if (!m_documents.SaveAllDocuments()) {
-        m_tlv.RunAfterCompile = false;
+        m_runAfterCompile = false;
         return;
     }
     QDir().mkpath(m_tlv.compileFolder());
@@ -153,22 +156,22 @@ void BuildManager::Compile()
         m_tlv.prompter().message(QStringLiteral("Could not start the compiler: ") + driverPath());
         return;
     }
-    m_compiledProject = m_tlv.ProjectFile;
+    m_compiledProject = m_projects.state().ProjectFile;
     setCompileRunning(true);
     m_driverGroup = driver;
     m_compileClock.start();
     m_views.statusLine()->showMessage(progressText(0));
-    m_views.timer1()->start();
+    m_timer1->start();
 }
 
 void BuildManager::timer1Tick()
 {
     // A log that arrives after its project was closed or replaced belongs
     // to no open project: its jumps and its output would land elsewhere.
-    if (m_tlv.ProjectFile != m_compiledProject) {
+    if (m_projects.state().ProjectFile != m_compiledProject) {
         endDriverGroup();
         setCompileRunning(false);
-        m_views.timer1()->stop();
+        m_timer1->stop();
         m_views.statusLine()->clearMessage();
         return;
     }
@@ -178,7 +181,7 @@ void BuildManager::timer1Tick()
         return;
     }
     log.close();
-    m_views.timer1()->stop();
+    m_timer1->stop();
     setCompileRunning(false);
     ReadCompileLog();
 }
@@ -193,8 +196,8 @@ void BuildManager::ReadCompileLog()
 {
     m_views.statusLine()->clearMessage();
     m_views.bottomPane().showList(0);
-    m_tlv.ProjectChanged = false;
-    m_tlv.CompileSucceeded = true;
+    m_projects.setProjectChanged(false);
+    m_compileSucceeded = true;
     QFile log(logPath());
     if (!log.open(QIODevice::ReadOnly))
         return;
@@ -202,14 +205,14 @@ void BuildManager::ReadCompileLog()
 
     const int errorRow = m_messages.lastErrorRow();
     if (errorRow >= 0) {
-        m_tlv.CompileSucceeded = false;
-        m_tlv.ProjectChanged = true;
+        m_compileSucceeded = false;
+        m_projects.setProjectChanged(true);
         GoToMessage(1, m_messages.message(errorRow).text);
         return;
     }
-    if (m_tlv.ProjectInQuakeFolder && !copyOutput())
+    if (m_projects.state().ProjectInQuakeFolder && !copyOutput())
         return;
-    if (m_tlv.RunAfterCompile && m_tlv.CompileSucceeded)
+    if (m_runAfterCompile && m_compileSucceeded)
         Execute();
 }
 
@@ -218,10 +221,10 @@ bool BuildManager::copyOutput()
     // The output is found as the compiler found it, in the project file it
     // compiled, never by a line's text: a comment naming another ".dat"
     // must not decide which file becomes the game's progs.
-    QFile project(m_tlv.ProjectFile);
+    QFile project(m_projects.state().ProjectFile);
     if (!project.open(QIODevice::ReadOnly)) {
         m_views.statusLine()->showMessage(QStringLiteral("Could not copy the compiled output: could not read %1: %2")
-                                              .arg(m_tlv.ProjectFile, project.errorString()));
+                                              .arg(m_projects.state().ProjectFile, project.errorString()));
         return false;
     }
     const QString output = ProgsSource::compiledOutput(project.readAll());
@@ -238,7 +241,7 @@ bool BuildManager::copyOutput()
     const QString native = style.toNative(output);
     const QString source = QDir::cleanPath(style.join(m_tlv.compileFolder(), native));
     const QString quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
-    const QString target = style.join(style.join(quakeFolder, m_tlv.ProjectGameDir), style.fileName(native));
+    const QString target = style.join(style.join(quakeFolder, m_projects.state().ProjectGameDir), style.fileName(native));
     QFile in(source);
     const FileWriter::Result copied = in.open(QIODevice::ReadOnly) ? FileWriter::write(target, in.readAll())
                                                                    : FileWriter::Result{false, in.errorString()};
@@ -249,10 +252,7 @@ bool BuildManager::copyOutput()
 
 void BuildManager::GoToMessage(int mode, const QString &line)
 {
-    const MessageScanner::Jump jump = m_scanner.goToMessage(mode != 0, line, m_tlv.ProjectFolder);
-    m_tlv.MsgScanPos = m_scanner.MsgScanPos;
-    m_tlv.MsgScanHit = m_scanner.MsgScanHit;
-    m_tlv.MsgPartNumber = m_scanner.MsgPartNumber;
+    const MessageScanner::Jump jump = m_scanner.goToMessage(mode != 0, line, m_projects.state().ProjectFolder);
     if (!jump.opens)
         return;
     m_documents.OpenDocument(jump.path, jump.lineText);
@@ -274,7 +274,7 @@ void BuildManager::openMessage(int row)
     // The text is copied: opening the document may change the list.
     const QString text = message.text;
     const MessageScanner::Jump jump =
-        m_scanner.goToMessage(message.kind == CompilerMessage::Kind::Error, text, m_tlv.ProjectFolder);
+        m_scanner.goToMessage(message.kind == CompilerMessage::Kind::Error, text, m_projects.state().ProjectFolder);
     if (!jump.opens)
         return;
     m_documents.OpenDocument(jump.path, jump.lineText);
@@ -299,25 +299,25 @@ QString BuildManager::findEngine(const QString &quakeFolder, const QString &engi
 void BuildManager::Execute()
 {
     const QString quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
-    if (!m_tlv.ProjectInQuakeFolder) {
+    if (!m_projects.state().ProjectInQuakeFolder) {
         m_tlv.prompter().message(QStringLiteral("Project must be in a subfolder of ") + quakeFolder
                                  + QStringLiteral(" to be run!"));
         return;
     }
-    if (m_tlv.ProjectChanged) {
-        m_tlv.RunAfterCompile = true;
+    if (m_projects.state().ProjectChanged) {
+        m_runAfterCompile = true;
         Compile();
         return;
     }
-    m_tlv.RunAfterCompile = false;
+    m_runAfterCompile = false;
     const QString engine = m_tlv.ReadSetting(SettingsKeys::QuakeEngine);
     if (quakeFolder.isEmpty() || engine.isEmpty()) {
         m_views.showOptions();
         return;
     }
-    m_tlv.LastRunCommand = m_tlv.prompter().input(QStringLiteral("Command to run:"), Prompter::applicationTitle(),
-                                                  m_tlv.LastRunCommand);
-    if (m_tlv.LastRunCommand.isEmpty())
+    m_lastRunCommand =
+        m_tlv.prompter().input(QStringLiteral("Command to run:"), Prompter::applicationTitle(), m_lastRunCommand);
+    if (m_lastRunCommand.isEmpty())
         return;
     startEngine(quakeFolder, engine);
 }
@@ -329,9 +329,9 @@ void BuildManager::startEngine(const QString &quakeFolder, const QString &engine
         m_tlv.prompter().message(QStringLiteral("Engine not found: ") + engine);
         return;
     }
-    const QStringList arguments = QStringList{QStringLiteral("-game"), m_tlv.ProjectGameDir}
+    const QStringList arguments = QStringList{QStringLiteral("-game"), m_projects.state().ProjectGameDir}
                                   + Shell::splitUserArguments(m_tlv.ReadSetting(SettingsKeys::EngineParameters))
-                                  + Shell::splitUserArguments(m_tlv.LastRunCommand);
+                                  + Shell::splitUserArguments(m_lastRunCommand);
     const bool started = m_engine ? m_engine->start(quakeFolder, program, arguments)
                                   : m_tlv.shell().RunProgram(quakeFolder, program, arguments);
     if (!started)

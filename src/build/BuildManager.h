@@ -17,10 +17,12 @@ class EngineConsole;
 class MainWindowViews;
 class ProjectManager;
 class QListView;
+class QTimer;
 class TlvFuncs;
 
 // Compile through the compiler driver, the log reader, the Immediate list
-// and the jump to compiler messages, and Execute.
+// and the jump to compiler messages, and Execute. Owns the state of the
+// compile and of the run that may wait for it.
 class BuildManager : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,20 @@ public:
     // Ends the running compile, driver and compiler; nothing runs after it.
     void Stop();
     bool compileRunning() const { return m_compileRunning; }
+    // The compile's log poll ("Timer1"), running while a compile does.
+    QTimer *timer1() const { return m_timer1; }
+
+    // Execute on a changed project compiles first; the run then waits for a
+    // good compile.
+    bool RunAfterCompile() const { return m_runAfterCompile; }
+    void setRunAfterCompile(bool pending) { m_runAfterCompile = pending; }
+    // The last log read had no error.
+    bool CompileSucceeded() const { return m_compileSucceeded; }
+    // The answer last given to "Command to run:", offered again next time.
+    QString LastRunCommand() const { return m_lastRunCommand; }
+    void setLastRunCommand(const QString &command) { m_lastRunCommand = command; }
+    // Where the last jump to a message left the scan of its text.
+    const MessageScanner &scanner() const { return m_scanner; }
 
     // Reads the log once the compiler has written it; run by Timer1's tick.
     void ReadCompileLog();
@@ -76,7 +92,11 @@ private:
     MainWindowViews &m_views;
     DocumentManager &m_documents;
     ProjectManager &m_projects;
+    QTimer *m_timer1 = nullptr;
     MessageScanner m_scanner;
+    bool m_runAfterCompile = false;
+    bool m_compileSucceeded = false;
+    QString m_lastRunCommand;
     CompilerMessagesModel m_messages;
     MessagesFilter m_immediateFilter{CompilerMessagesModel::KindRole};
     QListView *m_immediate = nullptr;

@@ -34,11 +34,12 @@ const qint64 unfinishedLogDays = 7;
 } // namespace
 
 EngineConsole::EngineConsole(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents,
-                             ProjectManager &projects)
+                             ProjectManager &projects, const CodeIndex *index)
     : m_tlv(tlv)
     , m_views(views)
     , m_documents(documents)
     , m_projects(projects)
+    , m_index(index)
     , m_poll(new QTimer(this))
 {
     auto make = [this](QWidget *parent) {
@@ -166,7 +167,7 @@ QStringList EngineConsole::projectFiles() const
         if (entry.size() >= 2 && entry.startsWith(QLatin1Char('"')) && entry.endsWith(QLatin1Char('"')))
             entry = entry.mid(1, entry.size() - 2);
         if (!entry.isEmpty())
-            files << QDir(m_tlv.ProjectFolder).absoluteFilePath(QDir::fromNativeSeparators(entry));
+            files << QDir(m_projects.state().ProjectFolder).absoluteFilePath(QDir::fromNativeSeparators(entry));
     }
     return files;
 }
@@ -175,14 +176,13 @@ EngineConsole::Place EngineConsole::definitionOf(const QString &path, const QStr
 {
     // The index knows the definition even where the printed file holds only
     // a prototype: one in the printed file first, then any.
-    if (m_tlv.codeIndex) {
-        const QList<QuakeCSymbol> found = m_tlv.codeIndex->snapshot().declarations(function.toLatin1());
-        const QString clean = QDir::cleanPath(path);
-        for (const bool sameFile : {true, false}) {
-            for (const QuakeCSymbol &symbol : found) {
-                if (symbol.isDefinition && (!sameFile || QDir::cleanPath(symbol.file) == clean))
-                    return {symbol.file, symbol.line + 1};
-            }
+    const QList<QuakeCSymbol> found =
+        m_index ? m_index->snapshot().declarations(function.toLatin1()) : QList<QuakeCSymbol>();
+    const QString clean = QDir::cleanPath(path);
+    for (const bool sameFile : {true, false}) {
+        for (const QuakeCSymbol &symbol : found) {
+            if (symbol.isDefinition && (!sameFile || QDir::cleanPath(symbol.file) == clean))
+                return {symbol.file, symbol.line + 1};
         }
     }
     return {path, functionLine(path, function)};
@@ -206,7 +206,7 @@ bool EngineConsole::openLocation(int row)
     const EngineLocation location = m_output.location(row);
     if (!location.isValid())
         return false;
-    const QString path = EngineLocation::resolve(location.file, m_tlv.ProjectFolder, projectFiles());
+    const QString path = EngineLocation::resolve(location.file, m_projects.state().ProjectFolder, projectFiles());
     if (path.isEmpty()) {
         m_views.statusLine()->showMessage(QStringLiteral("Not found in the project: ") + location.file);
         return false;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class CodeIndex;
 class DocumentManager;
 class MainWindowViews;
 class ProjectManager;
@@ -25,7 +26,11 @@ class EngineConsole : public QObject
 {
     Q_OBJECT
 public:
-    EngineConsole(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, ProjectManager &projects);
+    EngineConsole(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, ProjectManager &projects,
+                  const CodeIndex *index);
+    // Without an index, a function named by a stack line is searched for in
+    // the printed file alone.
+    void setCodeIndex(const CodeIndex *index) { m_index = index; }
 
     // Runs program in folder with the arguments and follows its output;
     // false, with the reason in the tab and the status bar, when nothing
@@ -68,6 +73,7 @@ private:
     MainWindowViews &m_views;
     DocumentManager &m_documents;
     ProjectManager &m_projects;
+    const CodeIndex *m_index = nullptr;
     EngineOutputModel m_output;
     EngineLogReader m_reader;
     QListView *m_view = nullptr;

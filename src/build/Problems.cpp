@@ -96,7 +96,7 @@ bool Problems::reachable(int messageRow, QString *path)
 {
     const CompilerMessage &message = m_build.messages().message(messageRow);
     const MessageScanner::Jump jump =
-        m_scanner.goToMessage(message.kind == CompilerMessage::Kind::Error, message.text, m_tlv.ProjectFolder);
+        m_scanner.goToMessage(message.kind == CompilerMessage::Kind::Error, message.text, m_documents.projectFolder());
     *path = DocumentPath::ResolveParentSteps(jump.path, PathStyle::native());
     if (QFileInfo(*path).isFile())
         return true;

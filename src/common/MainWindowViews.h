@@ -4,15 +4,13 @@
 class BottomPane;
 class QAction;
 class OpenFilesBox;
-class QComboBox;
 class QListWidget;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QString;
-class QTimer;
 class QWidget;
-class frmOptions;
+class QDialog;
 
 // What the subsystems see of the main window: the widgets and menu items
 // they drive and the few window-level steps they ask for. The main window
@@ -31,8 +29,6 @@ public:
     virtual QMdiArea *mdiArea() const = 0;
     virtual OpenFilesBox *openFiles() const = 0;
     virtual QStatusBar *statusLine() = 0;
-    // The compile's log poll.
-    virtual QTimer *timer1() const = 0;
     virtual QListWidget *projectFiles() const = 0;
     virtual QMenu *projectPopup() const = 0;
     virtual BottomPane &bottomPane() const = 0;
@@ -41,5 +37,8 @@ public:
     virtual void setProjectControlsVisible(bool open) = 0;
     // Lays the panes out again once the current command has finished.
     virtual void MDIForm_Resize() = 0;
-    virtual frmOptions *showOptions() = 0;
+    // The Options dialog, shown and brought forward.
+    virtual QDialog *showOptions() = 0;
+    // Options with the first-run explanation of the Quake folder and engine.
+    virtual QDialog *showFirstRunOptions() = 0;
 };

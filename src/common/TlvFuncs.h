@@ -7,18 +7,12 @@
 class SettingsStore;
 class Prompter;
 class Shell;
-class frmMain;
-class DocumentManager;
-class RecentFiles;
-class ProjectManager;
-class BuildManager;
-class FindInFiles;
-class CodeIndex;
-class CodeIntelligence;
 
-// The program's shared state: made once by the start procedure and handed to
-// every window; a test makes its own over a memory store, a scripted
-// prompter and a recording shell.
+// What is truly program-wide: the settings, the prompter, the shell, the
+// program's folders and constants. Made once by the start procedure and
+// handed to every window; a test makes its own over a memory store, a
+// scripted prompter and a recording shell. State that belongs to one
+// subsystem (the open project, a compile) lives in that subsystem.
 class TlvFuncs : public QObject
 {
     Q_OBJECT
@@ -54,37 +48,8 @@ public:
     const QString QuakeCKeywords;
     const QString ProjectHeaderLine;
 
-    // Project state.
-    QString ProjectFile;
-    QString ProjectFolder;
-    QString ProjectOutput;
-    bool ProjectInQuakeFolder = false;
-    QString ProjectGameDir;
-    bool ProjectChanged = false;
-
+    // The compiler's warning level from Options: read at start, stored at exit.
     int WarningLevel = 0;
-
-    // Compiler-message scanner.
-    int MsgScanPos = 0;
-    int MsgScanHit = 0;
-    int MsgPartNumber = 0;
-
-    QString LastRunCommand;
-    bool RunAfterCompile = false;
-    bool CompileSucceeded = false;
-    bool CancelClose = false;
-
-    // The window and its subsystems, for the shared procedures: set once all
-    // of them are built and cleared before the first goes; null while there
-    // is no window.
-    frmMain *mainWindow = nullptr;
-    DocumentManager *documents = nullptr;
-    RecentFiles *recentFiles = nullptr;
-    ProjectManager *projects = nullptr;
-    BuildManager *build = nullptr;
-    FindInFiles *findInFiles = nullptr;
-    CodeIndex *codeIndex = nullptr;
-    CodeIntelligence *intelligence = nullptr;
 
     static QString appVersion();
     static QString fileFilter();

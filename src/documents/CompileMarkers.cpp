@@ -78,7 +78,7 @@ bool CompileMarkers::addMark(int row)
     const CompilerMessage &message = m_messages.message(row);
     const bool error = message.kind == CompilerMessage::Kind::Error;
     // The file the jump to this message opens, named as its window is.
-    const MessageScanner::Jump jump = m_scanner.goToMessage(error, message.text, m_tlv.ProjectFolder);
+    const MessageScanner::Jump jump = m_scanner.goToMessage(error, message.text, m_documents.projectFolder());
     bool numeric = false;
     const int line = jump.lineText.toInt(&numeric);
     if (!jump.opens || !numeric || line < 1)

@@ -15,7 +15,6 @@
 #include "documents/ViewCommands.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
-#include "project/ProjectManager.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -95,7 +94,7 @@ void DocumentManager::subWindowActivated(QMdiSubWindow *window)
 frmDocument *DocumentManager::NewDocument(bool addToList)
 {
     ++m_untitledCounter;
-    auto *document = new frmDocument(m_tlv);
+    auto *document = new frmDocument(m_tlv, *this);
     document->setCaption(QStringLiteral("Document ") + QString::number(m_untitledCounter));
     m_editCommands->attach(document);
     QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(document);
@@ -143,7 +142,7 @@ frmDocument *DocumentManager::openDocument(const QString &name, LineRequest requ
 {
     const PathStyle style = PathStyle::native();
     const QString resolved =
-        DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_tlv.ProjectFolder, style), style);
+        DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_projectFolder, style), style);
     // The same file by another path (a link, a "." step) is the same document.
     frmDocument *document = findOpenDocument(resolved);
     if (!document)
@@ -241,8 +240,6 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
     window->markSaved(target);
     m_watcher->track(window, target);
     emit documentSaved(window);
-    if (m_tlv.projects)
-        m_tlv.projects->documentSaved(target);
     return true;
 }
 
@@ -323,7 +320,7 @@ QString DocumentManager::dialogFolder(const frmDocument *document) const
     const PathStyle style = PathStyle::native();
     if (document && style.isAbsolute(document->name()))
         return style.folder(document->name());
-    return m_tlv.ProjectFolder;
+    return m_projectFolder;
 }
 
 void DocumentManager::openFileCommand()
@@ -337,9 +334,6 @@ void DocumentManager::closeActiveDocument()
 {
     if (frmDocument *document = activeDocument())
         document->parentWidget()->close();
-    // No sequence waits for this close's Cancel; left set it would stop the
-    // next Close All or exit before it asks anything.
-    m_tlv.CancelClose = false;
 }
 
 void DocumentManager::saveActiveDocument()
@@ -356,16 +350,11 @@ void DocumentManager::saveActiveDocumentAs()
 
 void DocumentManager::CloseAll()
 {
-    // Each attempt starts clean: a Cancel answered earlier (at a window's own
-    // close box, say) belongs to that attempt, not to this one.
-    m_tlv.CancelClose = false;
+    // A window that stays (its prompt was cancelled, or its save failed)
+    // ends the whole command: the user is looking at it now.
     while (frmDocument *document = activeDocument()) {
-        if (m_tlv.CancelClose) {
-            m_tlv.CancelClose = false;
+        if (!document->parentWidget()->close())
             return;
-        }
-        if (!document->parentWidget()->close() && !m_tlv.CancelClose)
-            return; // refused without a Cancel: nothing more can be done here
     }
 }
 

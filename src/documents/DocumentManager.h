@@ -26,7 +26,7 @@ public:
 
     // addToList puts the new window's name into the open-files list.
     frmDocument *NewDocument(bool addToList = true);
-    // A name without a root counts from ProjectFolder; line 0 means no line.
+    // A name without a root counts from the project folder; line 0 means no line.
     // Returns the window showing the file, or nullptr when it could not be read.
     frmDocument *OpenDocument(const QString &name, int line);
     // The same with the line as text (from a compiler message or a search
@@ -65,11 +65,15 @@ public:
     // touched; a window already holding it takes the text.
     frmDocument *restoreDocument(const QString &path, const QByteArray &text);
 
+    // The open project's folder (empty without one), set by the project's
+    // owner: names without a root count from here.
+    QString projectFolder() const { return m_projectFolder; }
+    void setProjectFolder(const QString &folder) { m_projectFolder = folder; }
+
     int untitledCounter() const { return m_untitledCounter; }
     DocumentWatcher *watcher() const { return m_watcher; }
     EditCommands *editCommands() const { return m_editCommands; }
     EditorPreferences *editorPreferences() const { return m_editorPreferences; }
-    ViewCommands *viewCommands() const { return m_viewCommands; }
 
     // In tabbed view each tab shows its file's name, the full path in its
     // tooltip; the platform resets a tab's text at every change of the title.
@@ -77,7 +81,8 @@ public:
 
 signals:
     void documentCreated(frmDocument *document);
-    // Written to its file; no longer changed.
+    // Written to its file; no longer changed. A project file saved here is
+    // read again by the project's owner.
     void documentSaved(frmDocument *document);
 
 private:
@@ -95,6 +100,7 @@ private:
     TlvFuncs &m_tlv;
     MainWindowViews &m_main;
     RecentFiles &m_recentFiles;
+    QString m_projectFolder;
     int m_untitledCounter = 0;
     // Set by SaveDocument when the user cancelled it.
     bool m_saveCancelled = false;

@@ -44,7 +44,6 @@ public:
 
     // nullptr until Find or Replace was first shown.
     FindReplaceDialog *findDialog() const;
-    const SearchOptions &lastSearch() const { return m_lastSearch; }
     QString lastMacro() const { return m_lastMacro; }
 
 private:

@@ -136,7 +136,6 @@ void EditorAdapter::toggleMacroRecording()
         m_macro->startRecording();
         m_recording = true;
     }
-    emit recordingChanged(m_recording);
 }
 
 void EditorAdapter::playMacro(const QString &macro)

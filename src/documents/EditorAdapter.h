@@ -68,7 +68,6 @@ signals:
     void findRequested();
     void findNextRequested();
     void replaceRequested();
-    void recordingChanged(bool recording);
 
 private:
     void toggleMacroRecording();

@@ -33,9 +33,10 @@ namespace {
 const QString changedMark = QStringLiteral("* ");
 }
 
-frmDocument::frmDocument(TlvFuncs &tlv, QWidget *parent)
+frmDocument::frmDocument(TlvFuncs &tlv, DocumentManager &documents, QWidget *parent)
     : QWidget(parent)
     , m_tlv(tlv)
+    , m_documents(documents)
 {
     setObjectName(QStringLiteral("frmDocument"));
     setCaption(QStringLiteral("frmDocument"));
@@ -71,7 +72,7 @@ void frmDocument::createEditor()
     m_lexer->setLanguage(QuakeCLanguage::build(m_tlv.QuakeCKeywords));
     m_editor->setLexer(m_lexer);
     m_adapter = new EditorAdapter(*m_editor);
-    EditorPreferences *preferences = m_tlv.documents ? m_tlv.documents->editorPreferences() : nullptr;
+    EditorPreferences *preferences = m_documents.editorPreferences();
     new EditorAppearance(*m_editor, *m_lexer, preferences);
     new EditorKeyFilter(*m_editor, preferences);
     // Cut, copy, paste and select all are the menu's commands, as are the
@@ -148,7 +149,7 @@ void frmDocument::textChanged()
     if (m_loading)
         return;
     markChanged();
-    m_tlv.ProjectChanged = true;
+    emit textEdited();
 }
 
 void frmDocument::markChanged()
@@ -223,8 +224,7 @@ void frmDocument::activationStep()
     if (m_closed)
         return;
     applyLanguage();
-    if (m_tlv.documents)
-        m_tlv.documents->showInOpenFiles(m_caption);
+    m_documents.showInOpenFiles(m_caption);
     checkgoline();
 }
 
@@ -341,20 +341,15 @@ bool frmDocument::closingStep()
         // A save that did not happen (it failed, or its Save dialog was
         // cancelled) keeps the window as a Cancel would: closing now would
         // throw the edits away.
-        if (answer == Prompter::Answer::No
-            || (answer == Prompter::Answer::Yes && m_tlv.documents->SaveDocument(m_caption, this))) {
-            m_tlv.CancelClose = false;
-        } else {
-            m_tlv.CancelClose = true;
-            closes = false;
+        closes = answer == Prompter::Answer::No
+                 || (answer == Prompter::Answer::Yes && m_documents.SaveDocument(m_caption, this));
+        if (!closes)
             m_editor->setFocus();
-        }
     }
-    if (m_tlv.documents)
-        m_tlv.documents->showInOpenFiles(QString());
+    m_documents.showInOpenFiles(QString());
     if (closes) {
         m_closed = true;
-        m_tlv.documents->RemoveOpenFile(name());
+        m_documents.RemoveOpenFile(name());
         emit closed();
     }
     return closes;

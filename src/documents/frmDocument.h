@@ -16,6 +16,7 @@ class QsciScintilla;
 class EditorAdapter;
 class QuakeCLexer;
 class TlvFuncs;
+class DocumentManager;
 
 // A document window: one file (or an untitled text) in a QuakeC editor,
 // with the caret position in its status bar.
@@ -23,7 +24,7 @@ class frmDocument : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmDocument(TlvFuncs &tlv, QWidget *parent = nullptr);
+    frmDocument(TlvFuncs &tlv, DocumentManager &documents, QWidget *parent = nullptr);
 
     QsciScintilla *rtfText() const { return m_editor; }
     EditorAdapter &adapter() const { return *m_adapter; }
@@ -79,6 +80,8 @@ public:
 signals:
     // The document became or stayed changed (a text change, or markChanged).
     void changed();
+    // The user edited the text (not a load): the compiled program is out of date.
+    void textEdited();
     // The window has accepted its close.
     void closed();
     // loadContent replaced the whole text (a file opened or read again).
@@ -99,6 +102,7 @@ private:
     void showCut(QByteArrayView bytes, QByteArrayView lineBreak, qsizetype longestLength, qint64 longestLine);
 
     TlvFuncs &m_tlv;
+    DocumentManager &m_documents;
     QsciScintilla *m_editor = nullptr;
     EditorAdapter *m_adapter = nullptr;
     QuakeCLexer *m_lexer = nullptr;

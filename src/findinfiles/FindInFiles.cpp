@@ -11,6 +11,7 @@
 #include "findinfiles/FindResultsNavigator.h"
 #include "findinfiles/FindResultsView.h"
 #include "findinfiles/frmFindInFiles.h"
+#include "project/ProjectManager.h"
 #include "core/SettingsKeys.h"
 
 #include <QDir>
@@ -20,8 +21,10 @@
 
 #include <climits>
 
-FindInFiles::FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents)
+FindInFiles::FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents,
+                         const ProjectManager &projects)
     : m_tlv(tlv)
+    , m_projects(projects)
     , m_main(views)
     , m_documents(documents)
 {
@@ -108,14 +111,16 @@ QString FindInFiles::startFolder() const
 {
     auto usable = [](const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
     auto tidy = [](const QString &folder) { return QDir::toNativeSeparators(QDir::cleanPath(folder)); };
+    const ProjectState &project = m_projects.state();
     const QString quake = m_tlv.ReadSetting(SettingsKeys::QuakeFolder);
     if (!quake.isEmpty()) {
-        const QString folder = m_tlv.ProjectGameDir.isEmpty() ? quake : PathStyle::native().join(quake, m_tlv.ProjectGameDir);
+        const QString folder =
+            project.ProjectGameDir.isEmpty() ? quake : PathStyle::native().join(quake, project.ProjectGameDir);
         if (usable(folder))
             return tidy(folder);
     }
-    if (usable(m_tlv.ProjectFolder))
-        return tidy(m_tlv.ProjectFolder);
+    if (usable(project.ProjectFolder))
+        return tidy(project.ProjectFolder);
     return tidy(QDir::homePath());
 }
 

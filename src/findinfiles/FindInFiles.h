@@ -10,6 +10,7 @@ class DocumentManager;
 class FindResultsModel;
 class FindResultsNavigator;
 class MainWindowViews;
+class ProjectManager;
 class QListView;
 class TlvFuncs;
 class frmFindInFiles;
@@ -20,7 +21,7 @@ class FindInFiles : public QObject
 {
     Q_OBJECT
 public:
-    FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents);
+    FindInFiles(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, const ProjectManager &projects);
     ~FindInFiles() override;
 
     // Opens the dialog, or brings the open one to the front.
@@ -55,6 +56,7 @@ private:
     QListView *makeView(int index, QWidget *parent);
 
     TlvFuncs &m_tlv;
+    const ProjectManager &m_projects;
     MainWindowViews &m_main;
     DocumentManager &m_documents;
     FindResultsModel *m_results[2] = {nullptr, nullptr};

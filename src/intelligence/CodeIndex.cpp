@@ -82,7 +82,7 @@ SymbolIndex CodeIndex::snapshot() const
 QStringList CodeIndex::projectFiles() const
 {
     QStringList files;
-    if (m_tlv.ProjectFile.isEmpty())
+    if (m_projects.state().ProjectFile.isEmpty())
         return files;
     const PathStyle style = PathStyle::native();
     // A set beside the list: a project of many thousand entries must not
@@ -93,7 +93,7 @@ QStringList CodeIndex::projectFiles() const
         if (name.isEmpty())
             continue;
         const QString path =
-            DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_tlv.ProjectFolder, style), style);
+            DocumentPath::ResolveParentSteps(DocumentPath::resolve(name, m_projects.state().ProjectFolder, style), style);
         if (!seen.contains(path)) {
             seen.insert(path);
             files.append(path);
@@ -104,7 +104,7 @@ QStringList CodeIndex::projectFiles() const
 
 void CodeIndex::reindexProject()
 {
-    m_projectFile = m_tlv.ProjectFile;
+    m_projectFile = m_projects.state().ProjectFile;
     m_projectFiles = projectFiles();
     watchProjectFiles();
     const QStringList files = m_projectFiles;
@@ -144,7 +144,7 @@ void CodeIndex::reindexProject()
 
 void CodeIndex::projectListChanged()
 {
-    if (m_tlv.ProjectFile != m_projectFile || m_projectFiles.isEmpty()) {
+    if (m_projects.state().ProjectFile != m_projectFile || m_projectFiles.isEmpty()) {
         reindexProject();
         return;
     }

@@ -282,7 +282,7 @@ bool CodeIntelligence::goToDeclaration()
 
     delete m_declarations;
     m_declarations = new SymbolListPopup(SymbolListPopup::Mode::Declarations, m_main.dialogParent());
-    m_declarations->setBaseFolder(m_tlv.ProjectFolder);
+    m_declarations->setBaseFolder(m_documents.projectFolder());
     m_declarations->setSymbols(declarations);
     connect(m_declarations, &SymbolListPopup::symbolChosen, this,
             [this](const QuakeCSymbol &symbol) { jumpTo(symbol.file, symbol.line, symbol.column); });
@@ -366,7 +366,7 @@ SymbolListPopup *CodeIntelligence::showSymbolSearch()
 {
     delete m_search;
     m_search = new SymbolListPopup(SymbolListPopup::Mode::Search, m_main.dialogParent());
-    m_search->setBaseFolder(m_tlv.ProjectFolder);
+    m_search->setBaseFolder(m_documents.projectFolder());
     connect(m_search, &SymbolListPopup::searchChanged, this, [this](const QString &text) {
         if (m_search)
             m_search->setSymbols(text.isEmpty() ? QList<QuakeCSymbol>() : m_index.snapshot().search(text.toLatin1()));

@@ -4,13 +4,13 @@
 #include "common/ActionIds.h"
 #include "common/TlvFuncs.h"
 #include "common/MainWindowViews.h"
-#include "app/frmOptions.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "core/ProgsSrc.h"
 #include "core/ProjectPaths.h"
 #include "core/RecentProjects.h"
 #include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
 #include "platform/Prompter.h"
 #include "project/ProjectPane.h"
 #include "project/frmNewDialog.h"
@@ -62,9 +62,18 @@ ProjectManager::ProjectManager(TlvFuncs &tlv, MainWindowViews &views, DocumentMa
     : m_tlv(tlv)
     , m_main(views)
     , m_documents(documents)
-    , m_pane(new ProjectPane(tlv, views, documents, this))
+    , m_pane(new ProjectPane(tlv, m_state, views, documents, this))
 {
     connectCommands();
+    // A project file saved in an editor is the list the user now wants.
+    connect(&documents, &DocumentManager::documentSaved, this,
+            [this](frmDocument *document) { documentSaved(document->name()); });
+    connect(&documents, &DocumentManager::documentCreated, this, [this](frmDocument *document) {
+        connect(document, &frmDocument::textEdited, this, [this] { setProjectChanged(true); });
+    });
+    connect(m_pane, &ProjectPane::orderChanged, this, [this] { setProjectChanged(true); });
+    connect(this, &ProjectManager::projectChanged, &documents,
+            [this] { m_documents.setProjectFolder(m_state.ProjectFolder); });
 }
 
 ProjectManager::~ProjectManager()
@@ -81,9 +90,9 @@ void ProjectManager::connectCommands()
     };
     on(ActionIds::ProjectNew, &ProjectManager::ShowNewProjectWizard);
     on(ActionIds::ProjectOpen, &ProjectManager::openProject);
-    on(ActionIds::ProjectClose, &ProjectManager::closeProjectCommand);
-    on(ActionIds::ProjectSave, &ProjectManager::saveProjectCommand);
     on(ActionIds::ProjectSaveAs, &ProjectManager::saveAsProject);
+    connect(m_main.action(ActionIds::ProjectClose), &QAction::triggered, this, [this] { CloseProject(); });
+    connect(m_main.action(ActionIds::ProjectSave), &QAction::triggered, this, [this] { SaveProject(); });
 }
 
 const ProjectList &ProjectManager::projectList() const
@@ -101,32 +110,33 @@ bool ProjectManager::LoadProject(const QString &givenPath)
     // Cleaned before the clear: a caller may pass the open project's own path.
     const QString path = cleanProjectPath(givenPath);
     ClearProject();
-    m_tlv.ProjectChanged = false;
+    m_state.ProjectChanged = false;
     const ProjectLocation location = ProjectPaths::locate(path, quakeFolder(), PathStyle::native());
     QByteArray bytes;
     if (!location.ok || !readWholeFile(path, &bytes)) {
         m_tlv.prompter().message(QStringLiteral("Error loading project!"));
         return false;
     }
-    m_tlv.ProjectFile = path;
-    m_tlv.ProjectFolder = location.folder;
-    m_tlv.ProjectInQuakeFolder = location.inQuakeFolder;
+    m_state.ProjectFile = path;
+    m_state.ProjectFolder = location.folder;
+    m_state.ProjectInQuakeFolder = location.inQuakeFolder;
     if (location.inQuakeFolder)
-        m_tlv.ProjectGameDir = location.gameDir;
+        m_state.ProjectGameDir = location.gameDir;
 
     const ProjectList list = ProgsSrc::read(bytes, m_tlv.ProjectHeaderLine);
-    m_tlv.ProjectOutput = list.output;
+    m_state.ProjectOutput = list.output;
     m_main.setProjectControlsVisible(true);
     m_pane->show(list);
     m_diskBytes = bytes;
     RecentProjects::AddRecentProject(m_tlv.settings(), path);
+    emit projectChanged();
     return true;
 }
 
 QByteArray ProjectManager::projectBytes() const
 {
     ProjectList list = m_pane->list();
-    list.output = m_tlv.ProjectOutput;
+    list.output = m_state.ProjectOutput;
     return ProgsSrc::write(list, m_tlv.ProjectHeaderLine);
 }
 
@@ -151,9 +161,9 @@ bool ProjectManager::SaveProject()
         break;
     }
     const QByteArray bytes = projectBytes();
-    const FileWriter::Result written = FileWriter::write(m_tlv.ProjectFile, bytes);
+    const FileWriter::Result written = FileWriter::write(m_state.ProjectFile, bytes);
     if (!written.ok) {
-        reportWriteProblem(m_tlv.ProjectFile, written.error);
+        reportWriteProblem(m_state.ProjectFile, written.error);
         return false;
     }
     m_diskBytes = bytes;
@@ -167,15 +177,15 @@ ProjectManager::DiskAnswer ProjectManager::askAboutChangeOnDisk()
 {
     QByteArray onDisk;
     // A file that is gone or unreadable has nothing to lose; the write decides.
-    if (!readWholeFile(m_tlv.ProjectFile, &onDisk) || onDisk == m_diskBytes)
+    if (!readWholeFile(m_state.ProjectFile, &onDisk) || onDisk == m_diskBytes)
         return DiskAnswer::Overwrite;
-    const QString question = m_tlv.ProjectFile
+    const QString question = m_state.ProjectFile
                              + QStringLiteral(" was changed on disk since the project was loaded or saved.\n\n"
                                               "Reload the project from disk? No overwrites the file with the "
                                               "project pane's list.");
     switch (m_tlv.prompter().message(question, Prompter::Buttons::YesNoCancel)) {
     case Prompter::Answer::Yes:
-        return LoadProject(m_tlv.ProjectFile) ? DiskAnswer::Reloaded : DiskAnswer::Cancelled;
+        return LoadProject(m_state.ProjectFile) ? DiskAnswer::Reloaded : DiskAnswer::Cancelled;
     case Prompter::Answer::No:
         return DiskAnswer::Overwrite;
     default:
@@ -188,8 +198,8 @@ void ProjectManager::documentSaved(const QString &path)
     if (!isOpen())
         return;
     const QString saved = QFileInfo(path).canonicalFilePath();
-    if (!saved.isEmpty() && saved == QFileInfo(m_tlv.ProjectFile).canonicalFilePath())
-        LoadProject(m_tlv.ProjectFile);
+    if (!saved.isEmpty() && saved == QFileInfo(m_state.ProjectFile).canonicalFilePath())
+        LoadProject(m_state.ProjectFile);
 }
 
 bool ProjectManager::offerToSaveList()
@@ -205,44 +215,38 @@ bool ProjectManager::offerToSaveList()
 
 void ProjectManager::ClearProject()
 {
-    m_tlv.ProjectFile.clear();
-    m_tlv.ProjectFolder.clear();
-    m_tlv.ProjectOutput.clear();
+    // Whole, so nothing of this project (its game folder, say) outlives it.
+    const bool changed = m_state.ProjectChanged;
+    m_state = ProjectState();
+    m_state.ProjectChanged = changed;
     m_diskBytes.clear();
     m_pane->clear();
     m_main.setProjectControlsVisible(false);
+    emit projectChanged();
 }
 
-void ProjectManager::CloseProject()
+bool ProjectManager::CloseProject()
 {
     if (!isOpen())
-        return;
+        return true;
     if (!m_main.mdiArea()->subWindowList().isEmpty()) {
         const Prompter::Answer answer = m_tlv.prompter().message(QStringLiteral("Close all active document windows?"),
                                                                  Prompter::Buttons::YesNoCancel);
-        if (answer == Prompter::Answer::Cancel) {
-            m_tlv.CancelClose = true;
-            return;
-        }
+        if (answer == Prompter::Answer::Cancel)
+            return false;
         // A Cancel inside Close All ends only Close All; the project still closes.
-        if (answer == Prompter::Answer::Yes && !m_documents.closeAllDocuments())
-            m_tlv.CancelClose = false;
+        if (answer == Prompter::Answer::Yes)
+            m_documents.closeAllDocuments();
     }
-    if (m_tlv.ProjectChanged || m_pane->isUnsaved()) {
+    if (m_state.ProjectChanged || m_pane->isUnsaved()) {
         const Prompter::Answer answer =
             m_tlv.prompter().message(QStringLiteral("Save Project?"), Prompter::Buttons::YesNoCancel);
         // A project that could not be saved stays open, as after a Cancel.
-        if (answer == Prompter::Answer::Cancel || (answer == Prompter::Answer::Yes && !SaveProject())) {
-            m_tlv.CancelClose = true;
-            return;
-        }
+        if (answer == Prompter::Answer::Cancel || (answer == Prompter::Answer::Yes && !SaveProject()))
+            return false;
     }
     ClearProject();
-}
-
-bool ProjectManager::isOpen() const
-{
-    return !m_tlv.ProjectFile.isEmpty();
+    return true;
 }
 
 void ProjectManager::openRecentProject(const QString &path)
@@ -260,11 +264,6 @@ void ProjectManager::openProject()
         return;
     LoadProject(path);
     m_main.MDIForm_Resize();
-}
-
-void ProjectManager::saveProjectCommand()
-{
-    SaveProject();
 }
 
 void ProjectManager::saveAsProject()
@@ -289,14 +288,6 @@ void ProjectManager::saveAsProject()
     LoadProject(path);
 }
 
-void ProjectManager::closeProjectCommand()
-{
-    m_tlv.CancelClose = false;
-    CloseProject();
-    // No close sequence waits for this Cancel; left set it would stop the next one.
-    m_tlv.CancelClose = false;
-}
-
 void ProjectManager::FillListFromText(const QString &text, QListWidget *list, int delimiter)
 {
     Q_UNUSED(delimiter);
@@ -317,7 +308,7 @@ frmNewProject *ProjectManager::wizard() const
 void ProjectManager::showNewDialog()
 {
     if (!m_newDialog || !m_newDialog->isVisible())
-        m_newDialog = new frmNewDialog(m_tlv, m_main);
+        m_newDialog = new frmNewDialog(m_tlv, m_main, *this, m_documents);
     m_newDialog->show();
     m_newDialog->raise();
 }
@@ -328,8 +319,7 @@ void ProjectManager::ShowNewProjectWizardAfterSetup()
         ShowNewProjectWizard();
         return;
     }
-    frmOptions *options = m_main.showOptions();
-    options->showFirstRunGuidance(QDir::homePath(), qEnvironmentVariable("PATH"));
+    QDialog *options = m_main.showFirstRunOptions();
     connect(
         options, &QDialog::finished, this,
         [this](int result) {
@@ -347,7 +337,7 @@ void ProjectManager::ShowNewProjectWizard()
     if (!showing && !offerToSaveList())
         return;
     if (!showing)
-        m_wizard = new frmNewProject(m_tlv, m_main);
+        m_wizard = new frmNewProject(m_tlv, m_main, *this);
     m_wizard->show();
     m_wizard->raise();
     m_wizard->activateWindow();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ProjectState.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,9 @@ class ProjectPane;
 class ProjectList;
 
 // The open project: progs.src read into the project pane, its folders, and
-// the Project menu's commands.
+// the Project menu's commands. The only owner of the project's state; others
+// read it through state() and hear of a new or closed project through
+// projectChanged().
 class ProjectManager : public QObject
 {
     Q_OBJECT
@@ -40,9 +44,14 @@ public:
     bool offerToSaveList();
     // No project: empty list, panes hidden, Build and the toolbar disabled.
     void ClearProject();
-    // The Close Project command; a Cancel sets CancelClose.
-    void CloseProject();
-    bool isOpen() const;
+    // The Close Project command and the exit sequence's step; false when the
+    // user cancelled, and the project then stays open.
+    bool CloseProject();
+    bool isOpen() const { return m_state.isOpen(); }
+    const ProjectState &state() const { return m_state; }
+    // A document's text or the list's order changed (true), or a compile
+    // succeeded (false).
+    void setProjectChanged(bool changed) { m_state.ProjectChanged = changed; }
 
     // The start-up dialog, shown by the start procedure.
     void showNewDialog();
@@ -58,10 +67,7 @@ public:
 
     // The menu commands.
     void openProject();
-    void saveProjectCommand();
     void saveAsProject();
-    // Close Project from the menu: a Cancel stays with this command.
-    void closeProjectCommand();
 
     ProjectPane *pane() const { return m_pane; }
     const ProjectList &projectList() const;
@@ -69,6 +75,10 @@ public:
     // Replaces the items of list by the lines of text (split at LF, CR
     // removed); the only delimiter used is LF (10).
     static void FillListFromText(const QString &text, QListWidget *list, int delimiter = 10);
+
+signals:
+    // A project was opened, read again or closed.
+    void projectChanged();
 
 private:
     void connectCommands();
@@ -80,6 +90,7 @@ private:
     void reportWriteProblem(const QString &path, const QString &reason) const;
 
     TlvFuncs &m_tlv;
+    ProjectState m_state;
     MainWindowViews &m_main;
     DocumentManager &m_documents;
     ProjectPane *m_pane = nullptr;

@@ -6,6 +6,7 @@
 #include "common/MainWindowViews.h"
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
+#include "core/ProjectState.h"
 #include "core/ProjectPaths.h"
 #include "documents/DocumentManager.h"
 #include "platform/Prompter.h"
@@ -16,9 +17,11 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
-ProjectPane::ProjectPane(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, QObject *parent)
+ProjectPane::ProjectPane(TlvFuncs &tlv, const ProjectState &project, MainWindowViews &views,
+                         DocumentManager &documents, QObject *parent)
     : QObject(parent)
     , m_tlv(tlv)
+    , m_project(project)
     , m_main(views)
     , m_documents(documents)
 {
@@ -101,7 +104,7 @@ QString ProjectPane::shownText(const QString &entry)
 
 void ProjectPane::popup(const QPoint &globalPos)
 {
-    if (m_tlv.ProjectFile.isEmpty())
+    if (!m_project.isOpen())
         return;
     m_main.projectPopup()->popup(globalPos);
 }
@@ -135,8 +138,8 @@ void ProjectPane::refresh()
 void ProjectPane::afterMove(bool exchanged)
 {
     if (exchanged) {
-        m_tlv.ProjectChanged = true;
         m_unsaved = true;
+        emit orderChanged();
     }
     refresh();
 }
@@ -156,7 +159,7 @@ void ProjectPane::addExistingFile()
     if (path.isEmpty())
         return;
     // A file in the project folder or below it comes back relative to it.
-    const QString name = ProjectPaths::RelativeToProject(path, m_tlv.ProjectFolder, PathStyle::native());
+    const QString name = ProjectPaths::RelativeToProject(path, m_project.ProjectFolder, PathStyle::native());
     m_list.append(ProjectPaths::entryText(name));
     m_unsaved = true;
     refresh();
@@ -169,7 +172,7 @@ void ProjectPane::addNewFile()
         return;
     const PathStyle style = PathStyle::native();
     const QString native = style.toNative(name);
-    const QString file = style.isAbsolute(native) ? native : style.join(m_tlv.ProjectFolder, native);
+    const QString file = style.isAbsolute(native) ? native : style.join(m_project.ProjectFolder, native);
     if (QFile::exists(file)) {
         m_tlv.prompter().message(QStringLiteral("File exists! Use the \"Add Existing File\" option"));
         return;
@@ -180,7 +183,7 @@ void ProjectPane::addNewFile()
                                  + created.error);
         return;
     }
-    m_list.append(ProjectPaths::entryText(ProjectPaths::RelativeToProject(name, m_tlv.ProjectFolder, style)));
+    m_list.append(ProjectPaths::entryText(ProjectPaths::RelativeToProject(name, m_project.ProjectFolder, style)));
     m_unsaved = true;
     refresh();
     m_documents.OpenDocument(file, 0);

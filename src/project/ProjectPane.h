@@ -10,6 +10,7 @@
 
 class QPoint;
 class TlvFuncs;
+struct ProjectState;
 class MainWindowViews;
 class DocumentManager;
 
@@ -21,7 +22,8 @@ class ProjectPane : public QObject
 {
     Q_OBJECT
 public:
-    ProjectPane(TlvFuncs &tlv, MainWindowViews &views, DocumentManager &documents, QObject *parent);
+    ProjectPane(TlvFuncs &tlv, const ProjectState &project, MainWindowViews &views, DocumentManager &documents,
+                QObject *parent);
 
     const ProjectList &list() const { return m_list; }
     ProjectList &list() { return m_list; }
@@ -29,7 +31,7 @@ public:
     void clear();
 
     // Entries added, removed, inserted or moved since the list was shown or
-    // last saved; unlike ProjectChanged, which asks for a compile.
+    // last saved; unlike the project's ProjectChanged, which asks for a compile.
     bool isUnsaved() const { return m_unsaved; }
     void markSaved() { m_unsaved = false; }
 
@@ -51,6 +53,8 @@ public:
 signals:
     // The entries were shown afresh or changed (added, removed, moved).
     void listChanged();
+    // Two entries changed places: the compiler reads them in another order.
+    void orderChanged();
 
 private:
     static QString shownText(const QString &entry);
@@ -65,6 +69,7 @@ private:
     void afterMove(bool exchanged);
 
     TlvFuncs &m_tlv;
+    const ProjectState &m_project;
     MainWindowViews &m_main;
     DocumentManager &m_documents;
     ProjectList m_list;

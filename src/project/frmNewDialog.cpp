@@ -23,9 +23,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-frmNewDialog::frmNewDialog(TlvFuncs &tlv, MainWindowViews &views)
+frmNewDialog::frmNewDialog(TlvFuncs &tlv, MainWindowViews &views, ProjectManager &projects,
+                           DocumentManager &documents)
     : ToolDialog(views, QStringLiteral("frmNewDialog"), QStringLiteral("Recent Projects"))
     , m_tlv(tlv)
+    , m_projects(projects)
+    , m_documents(documents)
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -169,13 +172,13 @@ void frmNewDialog::listFiles(const QString &folder)
 
 void frmNewDialog::newQuakeCFile()
 {
-    m_tlv.documents->NewDocument();
+    m_documents.NewDocument();
     close();
 }
 
 void frmNewDialog::newProject()
 {
-    m_tlv.projects->ShowNewProjectWizardAfterSetup();
+    m_projects.ShowNewProjectWizardAfterSetup();
     close();
 }
 
@@ -189,12 +192,12 @@ void frmNewDialog::openRecent(QListWidgetItem *item)
 {
     const QString path = item->text();
     close();
-    m_tlv.projects->LoadProject(path);
+    m_projects.LoadProject(path);
 }
 
 void frmNewDialog::openFile(QListWidgetItem *item)
 {
     const QString path = QDir(m_folder).filePath(item->text());
     close();
-    m_tlv.projects->LoadProject(path);
+    m_projects.LoadProject(path);
 }

@@ -13,6 +13,8 @@ class QTabWidget;
 class QTreeView;
 class TlvFuncs;
 class MainWindowViews;
+class ProjectManager;
+class DocumentManager;
 
 // The start-up dialog: a new source file, the new-project wizard, a browser
 // for progs.src files and the recorded projects, and when to show itself.
@@ -20,7 +22,7 @@ class frmNewDialog : public ToolDialog
 {
     Q_OBJECT
 public:
-    frmNewDialog(TlvFuncs &tlv, MainWindowViews &views);
+    frmNewDialog(TlvFuncs &tlv, MainWindowViews &views, ProjectManager &projects, DocumentManager &documents);
 
     QTabWidget *tabs() const { return m_tabs; }
     QComboBox *showWhen() const { return m_showWhen; }
@@ -51,6 +53,8 @@ private:
     void openFile(QListWidgetItem *item);
 
     TlvFuncs &m_tlv;
+    ProjectManager &m_projects;
+    DocumentManager &m_documents;
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_showWhen = nullptr;
     QListWidget *m_recent = nullptr;

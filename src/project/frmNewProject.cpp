@@ -23,9 +23,10 @@ QString frmNewProject::noQuakeFolderMessage()
     return QStringLiteral("Quake folder not set up! Use the Options menu then reload the wizard!");
 }
 
-frmNewProject::frmNewProject(TlvFuncs &tlv, MainWindowViews &views)
+frmNewProject::frmNewProject(TlvFuncs &tlv, MainWindowViews &views, ProjectManager &projects)
     : ToolDialog(views, QStringLiteral("frmNewProject"), QStringLiteral("New Project Wizard"))
     , m_tlv(tlv)
+    , m_projects(projects)
 {
     if (m_tlv.ReadSetting(SettingsKeys::QuakeFolder, QString()).isEmpty()) {
         m_tlv.prompter().message(noQuakeFolderMessage());
@@ -140,7 +141,7 @@ void frmNewProject::cmdFinish_Click()
     case NewProject::Result::Created:
         prompter.message(QStringLiteral("Project Created..."));
         close();
-        m_tlv.projects->LoadProject(outcome.projectFile);
+        m_projects.LoadProject(outcome.projectFile);
         return;
     case NewProject::Result::GameExists:
         prompter.message(QStringLiteral("Game Exists! Aborting"));

@@ -11,6 +11,7 @@ class QRadioButton;
 class QStackedWidget;
 class TlvFuncs;
 class MainWindowViews;
+class ProjectManager;
 
 // The new-project wizard: a name, where the code comes from, and the game
 // to build for, on three pages; Finish works on any of them.
@@ -18,7 +19,7 @@ class frmNewProject : public ToolDialog
 {
     Q_OBJECT
 public:
-    frmNewProject(TlvFuncs &tlv, MainWindowViews &views);
+    frmNewProject(TlvFuncs &tlv, MainWindowViews &views, ProjectManager &projects);
 
     static QString noQuakeFolderMessage();
 
@@ -41,6 +42,7 @@ private:
     NewProject::Existing askAboutExistingFiles(const NewProject::Outcome &outcome);
 
     TlvFuncs &m_tlv;
+    ProjectManager &m_projects;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_name = nullptr;
     QRadioButton *m_defaultCode = nullptr;

@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
 #include "project/ProjectManager.h"
+#include "app/Subsystems.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -317,15 +318,14 @@ void tst_frmMain::cancelledExitWritesNothing()
     frmMain *main = env.loadMainWindow();
     main->show();
     // A Cancel to "Save Project?" inside Close Project stops the exit.
-    QVERIFY(env.tlv->projects->LoadProject(env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\n")));
-    env.tlv->ProjectChanged = true;
+    QVERIFY(env.subsystems().projects.LoadProject(env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\n")));
+    env.subsystems().projects.setProjectChanged(true);
     env.prompter.answerMessage(Prompter::Answer::Cancel);
     QSignalSpy finished(main, &frmMain::exitFinished);
     QVERIFY(!main->exitProgram());
     QCOMPARE(env.prompter.messages(), QStringList{QStringLiteral("Save Project?")});
     QVERIFY(main->isVisible());
     QCOMPARE(finished.count(), 0);
-    QVERIFY(!env.tlv->CancelClose);
     QVERIFY(!env.settings.contains(QStringLiteral("Settings"), QStringLiteral("windowstate")));
     QVERIFY(!env.settings.contains(QStringLiteral("Settings"), QStringLiteral("warninglevel")));
     // The abandoned exit leaves nothing behind: the next one asks again and goes through.

@@ -38,7 +38,7 @@ void tst_frmOptions::freshStore()
 {
     TestEnvironment env;
     env.tlv->WarningLevel = 2;
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     QVERIFY(dialog.nShowSplash->isChecked());
     QVERIFY(!dialog.StartMax->isChecked());
     QCOMPARE(dialog.qfolder->text(), QDir::homePath() + QStringLiteral("/quake"));
@@ -58,7 +58,7 @@ void tst_frmOptions::okWritesEveryKey()
 {
     TestEnvironment env;
     env.tlv->WarningLevel = 2;
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     dialog.nShowSplash->setChecked(false);
     dialog.StartMax->setChecked(true);
     dialog.nparams->setText(QStringLiteral("-width 800 +map \"e1m1\""));
@@ -82,7 +82,7 @@ void tst_frmOptions::cancelWritesNothing()
     TestEnvironment env;
     env.tlv->WarningLevel = 3;
     env.settings.write(s(), QStringLiteral("qparms"), QStringLiteral("-old"));
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     dialog.nparams->setText(QStringLiteral("-new"));
     QTest::mouseClick(dialog.warn[1], Qt::LeftButton);
     QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
@@ -108,7 +108,7 @@ void tst_frmOptions::browse()
     const QString quake = env.path(QStringLiteral("quake"));
     env.settings.write(s(), QStringLiteral("quakefolder"), quake);
     chosen.replace(QLatin1Char('@'), env.dir.path());
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     env.prompter.answerOpenFile(chosen);
     QTest::mouseClick(dialog.Browse, Qt::LeftButton);
     QCOMPARE(dialog.qengine->text(), engine);
@@ -120,7 +120,7 @@ void tst_frmOptions::browse()
 void tst_frmOptions::browseCancelled()
 {
     TestEnvironment env;
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     env.prompter.answerOpenFile(QString());
     QTest::mouseClick(dialog.Browse, Qt::LeftButton);
     QCOMPARE(dialog.qengine->text(), QStringLiteral("quakespasm"));
@@ -129,7 +129,7 @@ void tst_frmOptions::browseCancelled()
 void tst_frmOptions::quakeFolderButton()
 {
     TestEnvironment env;
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     env.prompter.answerChooseFolder(env.path(QStringLiteral("games/quake/")));
     QTest::mouseClick(dialog.qfolderButton, Qt::LeftButton);
     QCOMPARE(dialog.qfolder->text(), env.path(QStringLiteral("games/quake")));
@@ -156,7 +156,7 @@ void tst_frmOptions::levelOutsideRange()
 {
     TestEnvironment env;
     env.tlv->WarningLevel = 7;
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     for (QRadioButton *button : dialog.warn)
         QVERIFY(!button->isChecked());
     QTest::mouseClick(dialog.OK, Qt::LeftButton);
@@ -192,7 +192,7 @@ void tst_frmOptions::firstRunProposals()
         env.settings.write(s(), QStringLiteral("quakefolder"), QStringLiteral("/games/q"));
         env.settings.write(s(), QStringLiteral("quakeengine"), QStringLiteral("myquake"));
     }
-    frmOptions dialog(*env.tlv);
+    frmOptions dialog(*env.tlv, nullptr);
     const QString folderBefore = dialog.qfolder->text();
     const QString engineBefore = dialog.qengine->text();
     QVERIFY(dialog.guidanceLabel()->isHidden());

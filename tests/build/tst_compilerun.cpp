@@ -101,25 +101,25 @@ void tst_CompileRun::openProject(const QByteArray &secondFile, const QByteArray 
     m_env->writeFile(base + QStringLiteral("progs.src"), outputLines + "\r\n\r\ndefs.qc\r\nsub/b.qc\r\n");
     m_env->writeFile(base + QStringLiteral("defs.qc"), "float x;\r\nvoid() main = {};\r\n");
     m_env->writeFile(base + QStringLiteral("sub/b.qc"), secondFile);
-    QVERIFY(m_env->tlv->projects->LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
-    QVERIFY(m_env->tlv->ProjectInQuakeFolder);
-    QCOMPARE(m_env->tlv->ProjectGameDir, QStringLiteral("my mod"));
+    QVERIFY(m_subsystems->projects.LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
+    QVERIFY(m_subsystems->projects.state().ProjectInQuakeFolder);
+    QCOMPARE(m_subsystems->projects.state().ProjectGameDir, QStringLiteral("my mod"));
 }
 
 void tst_CompileRun::waitForCompile()
 {
-    QVERIFY(m_main->timer1()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_main->timer1()->isActive(), 60000);
+    QVERIFY(m_subsystems->build.timer1()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_subsystems->build.timer1()->isActive(), 60000);
 }
 
 void tst_CompileRun::errorOpensTheFileAtTheLine()
 {
     openProject("void() foo =\r\n{\r\n\tlocal float a;\r\n\tb = 2;\r\n};\r\n");
-    m_env->tlv->documents->OpenDocument(QDir(m_src).filePath(QStringLiteral("defs.qc")), 0);
-    m_env->tlv->build->Compile();
+    m_subsystems->documents.OpenDocument(QDir(m_src).filePath(QStringLiteral("defs.qc")), 0);
+    m_subsystems->build.Compile();
     waitForCompile();
 
-    QVERIFY(!m_env->tlv->CompileSucceeded);
+    QVERIFY(!m_subsystems->build.CompileSucceeded());
     const QAbstractItemModel *shown = m_subsystems->build.immediate()->model();
     QCOMPARE(shown->match(shown->index(0, 0), Qt::DisplayRole, QStringLiteral("sub/b.qc"), -1, Qt::MatchExactly).size(), 1);
     QString lastError;
@@ -129,7 +129,7 @@ void tst_CompileRun::errorOpensTheFileAtTheLine()
             lastError = text;
     }
     QVERIFY2(lastError.startsWith(QStringLiteral("ERROR: sub/b.qc(4): ")), qPrintable(lastError));
-    frmDocument *document = m_env->tlv->documents->activeDocument();
+    frmDocument *document = m_subsystems->documents.activeDocument();
     QVERIFY(document);
     QCOMPARE(document->name(), QDir(m_src).filePath(QStringLiteral("sub/b.qc")));
     QCOMPARE(document->message(), lastError);
@@ -161,12 +161,12 @@ void tst_CompileRun::cleanCompileCopiesIntoGameFolder()
     QFETCH(QString, built);
     openProject("void() foo = { x = 2; };\r\n", outputLines);
     const QByteArray sourceBefore = TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("sub/b.qc")));
-    m_env->tlv->ProjectChanged = true;
-    m_env->tlv->build->Compile();
+    m_subsystems->projects.setProjectChanged(true);
+    m_subsystems->build.Compile();
     waitForCompile();
 
-    QVERIFY2(m_env->tlv->CompileSucceeded, qPrintable(m_main->statusLine()->currentMessage()));
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY2(m_subsystems->build.CompileSucceeded(), qPrintable(m_main->statusLine()->currentMessage()));
+    QVERIFY(!m_subsystems->projects.state().ProjectChanged);
     QCOMPARE(m_main->statusLine()->currentMessage(), QString());
     const QByteArray copied = TestEnvironment::readFile(QDir(m_quake).filePath(QStringLiteral("my mod/") + QFileInfo(built).fileName()));
     QVERIFY(copied.size() > 100);
@@ -202,23 +202,23 @@ void tst_CompileRun::executeRunsTheEngine()
     script.setPermissions(script.permissions() | QFile::ExeOwner);
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakeengine"), QStringLiteral("eng ine"));
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("qparms"), QStringLiteral("-nosound"));
-    m_env->tlv->ProjectChanged = changed;
+    m_subsystems->projects.setProjectChanged(changed);
     m_env->prompter.answerInput(QStringLiteral("+map \"e1 m1\""));
 
-    m_env->tlv->build->Execute();
+    m_subsystems->build.Execute();
     if (changed) {
         QVERIFY(m_env->prompter.asked().isEmpty());
         waitForCompile();
         QVERIFY(QFile::exists(QDir(m_quake).filePath(QStringLiteral("my mod/progs.dat"))));
     } else {
-        QVERIFY(!m_main->timer1()->isActive());
-        QVERIFY(!QFile::exists(m_env->tlv->build->logPath()));
+        QVERIFY(!m_subsystems->build.timer1()->isActive());
+        QVERIFY(!QFile::exists(m_subsystems->build.logPath()));
     }
     QCOMPARE(m_env->prompter.asked().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
     const QByteArray expected = m_quake.toLocal8Bit() + "\n[-game]\n[my mod]\n[-nosound]\n[+map]\n[e1 m1]\n";
     QCOMPARE(TestEnvironment::readFile(record), expected);
-    QVERIFY(!m_env->tlv->RunAfterCompile);
+    QVERIFY(!m_subsystems->build.RunAfterCompile());
 }
 
 void tst_CompileRun::stopEndsDriverAndCompiler_data()
@@ -239,10 +239,10 @@ void tst_CompileRun::stopEndsDriverAndCompiler()
                                                   + pids.toLocal8Bit() + ".tmp' '" + pids.toLocal8Bit() + "'\nexec sleep 120\n");
     QFile::setPermissions(compiler, QFile::permissions(compiler) | QFile::ExeOwner);
     qputenv("TALVIK_QCC", QFile::encodeName(compiler));
-    m_env->tlv->ProjectChanged = true;
-    m_env->tlv->RunAfterCompile = true;
+    m_subsystems->projects.setProjectChanged(true);
+    m_subsystems->build.setRunAfterCompile(true);
 
-    m_env->tlv->build->Compile();
+    m_subsystems->build.Compile();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pids), 30000);
     const QList<QByteArray> ids = TestEnvironment::readFile(pids).trimmed().split(' ');
     QCOMPARE(ids.size(), 2);
@@ -259,10 +259,10 @@ void tst_CompileRun::stopEndsDriverAndCompiler()
     } else {
         m_subsystems->build.Stop();
         QVERIFY(!stop->isEnabled());
-        QVERIFY(!m_main->timer1()->isActive());
+        QVERIFY(!m_subsystems->build.timer1()->isActive());
         QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("Compile stopped"));
-        QVERIFY(m_env->tlv->ProjectChanged);
-        QVERIFY(!m_env->tlv->RunAfterCompile);
+        QVERIFY(m_subsystems->projects.state().ProjectChanged);
+        QVERIFY(!m_subsystems->build.RunAfterCompile());
     }
     QTRY_VERIFY_WITH_TIMEOUT(!running(driverPid) && !running(compilerPid), 15000);
     // A stopped driver writes no log.

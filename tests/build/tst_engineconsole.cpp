@@ -76,7 +76,7 @@ void tst_EngineConsole::init()
     // Line 151: a definition only the code index knows to look for here.
     m_env->writeFile(QStringLiteral("quake dir/mymod/src/sub/weapons.qc"), weapons + "void() W_Elsewhere = {};\r\n");
     QVERIFY(m_subsystems->projects.LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
-    m_env->tlv->ProjectChanged = false;
+    m_subsystems->projects.setProjectChanged(false);
 }
 
 void tst_EngineConsole::cleanup()
@@ -171,7 +171,7 @@ void tst_EngineConsole::locationsOpenWhenClicked()
         QTRY_VERIFY_WITH_TIMEOUT(!m_subsystems->codeIndex.isBusy(), 20000);
     } else {
         // The whole-word search of the printed file, as without an index.
-        m_env->tlv->codeIndex = nullptr;
+        m_subsystems->engine.setCodeIndex(nullptr);
     }
     execute(stubEngine("echo 'plain text'\necho '" + printed + "'"));
     // A line naming no place opens nothing.

@@ -393,7 +393,7 @@ void tst_Problems::markersLeaveAtTheNextCompile()
     // A compile that is started changes nothing yet ...
     build().Compile();
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker).size(), 2);
-    m_main->timer1()->stop();
+    m_subsystems->build.timer1()->stop();
     // ... its log replaces the marks by its own.
     readLog("defs.qc\nWARNING: defs.qc(9): x\n");
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), QList<int>{8});
@@ -454,14 +454,14 @@ void tst_Problems::clearOnImmediateEmptiesOnlyTheView()
     frmDocument *document = m_subsystems->documents.OpenDocument(QDir(m_src).filePath(QStringLiteral("defs.qc")), 0);
     QVERIFY(document);
     readLog("defs.qc\nWARNING: defs.qc(3): w\nWARNING: defs.qc(6): v\n");
-    m_env->tlv->ProjectChanged = true;
+    m_subsystems->projects.setProjectChanged(true);
     QTest::mousePress(build().immediate()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     m_main->bottomPane().clearAction()->trigger();
     QCOMPARE(build().immediate()->model()->rowCount(), 0);
     QCOMPARE(build().messages().rowCount(), 3);
     QCOMPARE(problemsTree()->model()->rowCount(), 2);
     QCOMPARE(markedLines(document, CompileMarkers::warningMarker), (QList<int>{2, 5}));
-    QVERIFY(m_env->tlv->ProjectChanged);
+    QVERIFY(m_subsystems->projects.state().ProjectChanged);
     // Stepping goes on over the kept messages.
     problems().nextMessage();
     QCOMPARE(problemsTree()->currentIndex().data(ProblemsModel::MessageRowRole).toInt(), 1);
@@ -498,8 +498,8 @@ void tst_Problems::compileShowsElapsedSeconds()
     QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("Compiling\u2026"));
     static const QRegularExpression counting(QStringLiteral("^Compiling\u2026 [1-9][0-9]* s$"));
     QTRY_VERIFY_WITH_TIMEOUT(counting.match(m_main->statusLine()->currentMessage()).hasMatch(), 10000);
-    QVERIFY(m_main->timer1()->isActive());
-    m_main->timer1()->stop();
+    QVERIFY(m_subsystems->build.timer1()->isActive());
+    m_subsystems->build.timer1()->stop();
     readLog("Compile Complete\n");
     QVERIFY(!m_main->statusLine()->currentMessage().startsWith(QStringLiteral("Compiling")));
 }

@@ -2,6 +2,7 @@
 // beside the program: Finish makes a mod that holds the whole starter code
 // and opens it as the project.
 
+#include "app/Subsystems.h"
 #include "support/TestEnvironment.h"
 
 #include "app/frmMain.h"
@@ -72,8 +73,8 @@ void tst_DefaultProject::finishWithDefaultCode()
     env.settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), quake);
     frmMain *mainWindow = env.loadMainWindow();
 
-    env.tlv->projects->ShowNewProjectWizard();
-    QPointer<frmNewProject> wizard = env.tlv->projects->wizard();
+    env.subsystems().projects.ShowNewProjectWizard();
+    QPointer<frmNewProject> wizard = env.subsystems().projects.wizard();
     QVERIFY(wizard);
     wizard->gameType()->setCurrentIndex(gameIndex);
     env.prompter.answerMessage(Prompter::Answer::Ok);
@@ -90,10 +91,10 @@ void tst_DefaultProject::finishWithDefaultCode()
     }
 
     // Loaded as the project, its sources listed in the pane in compile order.
-    QCOMPARE(env.tlv->ProjectFile, sourceFolder + QStringLiteral("/progs.src"));
-    QCOMPARE(env.tlv->ProjectOutput, output);
-    QCOMPARE(env.tlv->ProjectGameDir, QStringLiteral("Text1"));
-    QVERIFY(env.tlv->ProjectInQuakeFolder);
+    QCOMPARE(env.subsystems().projects.state().ProjectFile, sourceFolder + QStringLiteral("/progs.src"));
+    QCOMPARE(env.subsystems().projects.state().ProjectOutput, output);
+    QCOMPARE(env.subsystems().projects.state().ProjectGameDir, QStringLiteral("Text1"));
+    QVERIFY(env.subsystems().projects.state().ProjectInQuakeFolder);
     const QStringList sources = starterSources(TestEnvironment::readFile(codeBase + QStringLiteral("/progs.src")));
     QVERIFY(!sources.isEmpty());
     QCOMPARE(itemTexts(mainWindow->projectFiles()), sources);

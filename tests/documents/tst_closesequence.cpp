@@ -4,6 +4,7 @@
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "FileSizeLimit.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "project/ProjectManager.h"
 #include "support/TestEnvironment.h"
@@ -30,7 +31,7 @@ private slots:
     void closeProjectKeepsUnsavedWindow();
 
 private:
-    DocumentManager *docs() const { return m_fixture.env->tlv->documents; }
+    DocumentManager *docs() const { return &m_fixture.env->subsystems().documents; }
     frmDocument *openEdited(const QString &relative);
 
     MainWindowFixture m_fixture;
@@ -193,7 +194,6 @@ void tst_CloseSequence::closeAndExit()
         QVERIFY(asked.at(1).text.startsWith(path + QStringLiteral("\n\nThis file has been changed by another program")));
         QCOMPARE(asked.at(1).buttons, Prompter::Buttons::YesNoCancel);
     }
-    QVERIFY(!env.tlv->CancelClose);
     if (windowsLeft == 1) {
         // The window kept keeps its text and its mark.
         QCOMPARE(document->edited, 1);
@@ -215,11 +215,11 @@ void tst_CloseSequence::closeProjectKeepsUnsavedWindow()
 {
     TestEnvironment &env = *m_fixture.env;
     const QString project = env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\na.qc\r\n");
-    QVERIFY(env.tlv->projects->LoadProject(project));
+    QVERIFY(env.subsystems().projects.LoadProject(project));
     frmDocument *document = openEdited(QStringLiteral("mod/src/a.qc"));
     QVERIFY(document);
     const QString path = document->name();
-    env.tlv->ProjectChanged = false;
+    env.subsystems().projects.setProjectChanged(false);
     env.prompter.answerMessage(Prompter::Answer::Yes); // Close all active document windows?
     env.prompter.answerMessage(Prompter::Answer::Yes); // Save file before closing?
     env.prompter.answerMessage(Prompter::Answer::Ok);  // the write failed
@@ -233,7 +233,6 @@ void tst_CloseSequence::closeProjectKeepsUnsavedWindow()
     QCOMPARE(docs()->documents().size(), 1);
     QCOMPARE(document->edited, 1);
     QCOMPARE(TestEnvironment::readFile(path), oldText);
-    QVERIFY(!env.tlv->CancelClose);
 
     env.prompter.answerMessage(Prompter::Answer::No);
     QVERIFY(m_fixture.main->exitProgram());

@@ -6,6 +6,7 @@
 #include "documents/CrashRecovery.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "support/FaultyFileSystemCalls.h"
 #include "support/TestEnvironment.h"
@@ -31,7 +32,7 @@ private slots:
     void oldBytesOfAnInterruptedWrite();
 
 private:
-    DocumentManager *docs() const { return m_fixture.env->tlv->documents; }
+    DocumentManager *docs() const { return &m_fixture.env->subsystems().documents; }
     QString root() const { return m_fixture.env->path(QStringLiteral("state/recovery")); }
     QStringList journalFiles() const;
     void leaveAbandonedRun(const QList<RecoveryJournal::Entry> &entries) const;

@@ -6,6 +6,7 @@
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "FileSizeLimit.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -59,7 +60,7 @@ private slots:
     void menuCommands();
 
 private:
-    DocumentManager *docs() const { return m_env->tlv->documents; }
+    DocumentManager *docs() const { return &m_env->subsystems().documents; }
     frmDocument *typeInto(frmDocument *document, const QString &text);
     QStringList openFileEntries() const;
 
@@ -119,19 +120,19 @@ void tst_DocumentManager::openResolution()
     QFETCH(QString, name);
     QFETCH(QString, expectedSub);
     const QString file = m_env->writeFile(expectedSub, "void() x;\r\n");
-    m_env->tlv->ProjectFolder = m_env->path(projectSub);
+    m_env->subsystems().documents.setProjectFolder(m_env->path(projectSub));
     frmDocument *document = docs()->OpenDocument(name, 0);
     QVERIFY(document);
     QCOMPARE(document->caption(), file);
     QCOMPARE(document->edited, 0);
     QCOMPARE(openFileEntries(), QStringList{file});
-    QCOMPARE(m_env->tlv->recentFiles->caption(1), file);
+    QCOMPARE(m_env->subsystems().recentFiles.caption(1), file);
 }
 
 void tst_DocumentManager::openExistingWindow()
 {
     const QString path = m_env->writeFile(QStringLiteral("src/world.qc"), "one\r\ntwo\r\nthree\r\n");
-    m_env->tlv->ProjectFolder = m_env->path(QStringLiteral("src"));
+    m_env->subsystems().documents.setProjectFolder(m_env->path(QStringLiteral("src")));
     frmDocument *first = docs()->OpenDocument(QStringLiteral("world.qc"), 0);
     QVERIFY(first);
     typeInto(first, QStringLiteral("changed "));
@@ -206,7 +207,7 @@ void tst_DocumentManager::openFailures()
     QCOMPARE(docs()->documents().size(), 1);
     QCOMPARE(docs()->documents().first()->caption(), QStringLiteral("Document 1"));
     QCOMPARE(openFileEntries(), QStringList{full});
-    QCOMPARE(m_env->tlv->recentFiles->RufCount(), 0);
+    QCOMPARE(m_env->subsystems().recentFiles.RufCount(), 0);
 }
 
 void tst_DocumentManager::openFromCommandLine()
@@ -216,7 +217,7 @@ void tst_DocumentManager::openFromCommandLine()
     const QString file = m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
     m_main = m_env->loadMainWindow(file + QStringLiteral("/42"));
     m_main->show();
-    frmDocument *document = m_env->tlv->documents->activeDocument();
+    frmDocument *document = m_env->subsystems().documents.activeDocument();
     QVERIFY(document);
     QCOMPARE(document->caption(), file);
     QTRY_COMPARE(document->goline, 0);
@@ -224,7 +225,7 @@ void tst_DocumentManager::openFromCommandLine()
     int index = -1;
     document->rtfText()->getCursorPosition(&line, &index);
     QCOMPARE(line, 41);
-    QCOMPARE(m_env->tlv->recentFiles->RufCount(), 1);
+    QCOMPARE(m_env->subsystems().recentFiles.RufCount(), 1);
 }
 
 void tst_DocumentManager::saveUntitled()
@@ -364,7 +365,6 @@ void tst_DocumentManager::closeAllNoThenCancel()
     m_main->action(QStringLiteral("mnuFileCloseAll"))->trigger();
     QCOMPARE(m_env->prompter.messages().size(), 2);
     QCOMPARE(docs()->documents().size(), 2);
-    QVERIFY(!m_env->tlv->CancelClose);
     QCOMPARE(openFileEntries().size(), 2);
     QVERIFY(!openFileEntries().contains(QStringLiteral("Document 3")));
     // The cancelled window stays active and changed.
@@ -439,7 +439,7 @@ void tst_DocumentManager::typedNameOpensNothing()
 
 void tst_DocumentManager::dialogsStartWhereTheUserWorks()
 {
-    m_env->tlv->ProjectFolder = m_env->path(QStringLiteral("project"));
+    m_env->subsystems().documents.setProjectFolder(m_env->path(QStringLiteral("project")));
     m_env->prompter.answerOpenFile(QString());
     m_main->action(QStringLiteral("mnuFileOpen"))->trigger();
     const QString a = m_env->writeFile(QStringLiteral("docs/a.qc"), "a\r\n");
@@ -456,7 +456,6 @@ void tst_DocumentManager::dialogsStartWhereTheUserWorks()
         folders << asked.initial;
     QCOMPARE(folders, (QStringList{m_env->path(QStringLiteral("project")), m_env->path(QStringLiteral("docs")),
                                    m_env->path(QStringLiteral("docs")), m_env->path(QStringLiteral("project"))}));
-    m_env->tlv->ProjectFolder.clear();
 }
 
 void tst_DocumentManager::recentFilesMenu()
@@ -474,7 +473,7 @@ void tst_DocumentManager::recentFilesMenu()
         paths << m_env->writeFile(QString::fromLatin1(name), "x\r\n");
     for (const QString &path : paths)
         docs()->OpenDocument(path, 0);
-    RecentFiles *recent = m_env->tlv->recentFiles;
+    RecentFiles *recent = &m_env->subsystems().recentFiles;
     QCOMPARE(recent->items().size(), 4);
     QVERIFY(first->isVisible());
     QCOMPARE(recent->items().first(), first);
@@ -533,7 +532,7 @@ void tst_DocumentManager::maximisedCaptionFollowsTheDocument()
     m_main = m_env->loadMainWindow(fromCommandLine ? file : QString());
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    frmDocument *document = fromCommandLine ? m_env->tlv->documents->activeDocument() : docs()->OpenDocument(file, 0);
+    frmDocument *document = fromCommandLine ? m_env->subsystems().documents.activeDocument() : docs()->OpenDocument(file, 0);
     QVERIFY(document);
     QVERIFY(qobject_cast<QMdiSubWindow *>(document->parentWidget())->isMaximized());
     const QString title = QStringLiteral("Talvik IDE v") + m_env->tlv->AppVersion;

@@ -4,6 +4,7 @@
 #include "documents/DocumentManager.h"
 #include "documents/DocumentWatcher.h"
 #include "documents/frmDocument.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -34,7 +35,7 @@ private slots:
     void saveAsOntoOpenFileRefused();
 
 private:
-    DocumentManager *docs() const { return m_fixture.env->tlv->documents; }
+    DocumentManager *docs() const { return &m_fixture.env->subsystems().documents; }
     static QByteArray text(frmDocument *document) { return document->content().toByteArray(); }
     static void changeOnDisk(const QString &path, const QByteArray &bytes);
 

@@ -8,6 +8,7 @@
 #include "documents/QuakeCLexer.h"
 #include "documents/frmDocument.h"
 #include "core/LongLines.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -62,7 +63,7 @@ void tst_DocumentWindow::cleanup()
 
 frmDocument *tst_DocumentWindow::newDocument()
 {
-    frmDocument *document = m_env->tlv->documents->NewDocument(true);
+    frmDocument *document = m_env->subsystems().documents.NewDocument(true);
     QCoreApplication::processEvents();
     return document;
 }
@@ -75,7 +76,7 @@ int tst_DocumentWindow::styleAt(frmDocument *document, int position)
 void tst_DocumentWindow::newWindowState()
 {
     {
-        frmDocument unshown(*m_env->tlv);
+        frmDocument unshown(*m_env->tlv, m_env->subsystems().documents);
         QCOMPARE(unshown.lineText(), QStringLiteral("Line 1"));
     }
     frmDocument *document = newDocument();
@@ -93,11 +94,11 @@ void tst_DocumentWindow::modifiedMark()
     newDocument();
     frmDocument *document = newDocument();
     QCOMPARE(document->caption(), QStringLiteral("Document 2"));
-    m_env->tlv->ProjectChanged = false;
+    m_env->subsystems().projects.setProjectChanged(false);
     QTest::keyClicks(document->rtfText(), QStringLiteral("v"));
     QCOMPARE(document->caption(), QStringLiteral("* Document 2"));
     QCOMPARE(document->edited, 1);
-    QVERIFY(m_env->tlv->ProjectChanged);
+    QVERIFY(m_env->subsystems().projects.state().ProjectChanged);
     QTest::keyClicks(document->rtfText(), QStringLiteral("oid"));
     QCOMPARE(document->caption(), QStringLiteral("* Document 2"));
     QCOMPARE(document->name(), QStringLiteral("Document 2"));
@@ -229,42 +230,36 @@ void tst_DocumentWindow::closePrompt_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
-    QTest::addColumn<bool>("cancelClose");
-    QTest::newRow("yes") << int(Prompter::Answer::Yes) << true << false;
-    QTest::newRow("no") << int(Prompter::Answer::No) << true << false;
-    QTest::newRow("cancel") << int(Prompter::Answer::Cancel) << false << true;
+    QTest::newRow("yes") << int(Prompter::Answer::Yes) << true;
+    QTest::newRow("no") << int(Prompter::Answer::No) << true;
+    QTest::newRow("cancel") << int(Prompter::Answer::Cancel) << false;
 }
 
 void tst_DocumentWindow::closePrompt()
 {
     QFETCH(int, answer);
     QFETCH(bool, closes);
-    QFETCH(bool, cancelClose);
     const QString path = m_env->writeFile(QStringLiteral("a.qc"), "old\r\n");
-    frmDocument *document = m_env->tlv->documents->OpenDocument(path, 0);
+    frmDocument *document = m_env->subsystems().documents.OpenDocument(path, 0);
     QVERIFY(document);
     QTest::keyClicks(document->rtfText(), QStringLiteral("new "));
-    m_env->tlv->CancelClose = !cancelClose;
     m_env->prompter.answerMessage(Prompter::Answer(answer));
     const bool closed = document->parentWidget()->close();
     QCOMPARE(closed, closes);
     QCOMPARE(m_env->prompter.messages(), QStringList{QStringLiteral("Save file before closing?")});
     QCOMPARE(m_env->prompter.asked().first().buttons, Prompter::Buttons::YesNoCancel);
-    QCOMPARE(m_env->tlv->CancelClose, cancelClose);
     QCOMPARE(m_main->openFiles()->shownText(), QString());
     QCOMPARE(m_main->openFiles()->findText(path) >= 0, !closes);
     const QByteArray onDisk = TestEnvironment::readFile(path);
     QCOMPARE(onDisk, answer == int(Prompter::Answer::Yes) ? QByteArray("new old\r\n") : QByteArray("old\r\n"));
-    QCOMPARE(m_env->tlv->documents->documents().size(), closes ? 0 : 1);
+    QCOMPARE(m_env->subsystems().documents.documents().size(), closes ? 0 : 1);
 }
 
 void tst_DocumentWindow::closeUnchangedAsksNothing()
 {
     frmDocument *document = newDocument();
-    m_env->tlv->CancelClose = true;
     QVERIFY(document->parentWidget()->close());
     QVERIFY(m_env->prompter.messages().isEmpty());
-    QVERIFY(m_env->tlv->CancelClose);
 }
 
 void tst_DocumentWindow::editorFont()
@@ -281,7 +276,7 @@ void tst_DocumentWindow::longLineShownCut()
     const QByteArray longLine = QByteArray("self.health = 10; ").repeated(8000); // 144,000 bytes
     const QByteArray bytes = "// first\r\n" + longLine + "\r\nvoid() last;\r\n";
     const QString path = m_env->writeFile(QStringLiteral("long.qc"), bytes);
-    frmDocument *document = m_env->tlv->documents->OpenDocument(path, 0);
+    frmDocument *document = m_env->subsystems().documents.OpenDocument(path, 0);
     QVERIFY(document);
     QVERIFY(document->showsLongLinesCut());
     QsciScintilla *editor = document->rtfText();
@@ -322,7 +317,7 @@ void tst_DocumentWindow::longLineShownCut()
 
     // Saving writes the file's bytes, not the pieces.
     document->markChanged();
-    QVERIFY(m_env->tlv->documents->SaveDocument(document->caption(), document));
+    QVERIFY(m_env->subsystems().documents.SaveDocument(document->caption(), document));
     QCOMPARE(TestEnvironment::readFile(path), bytes);
 
     // Read again with short lines: editable as any other.

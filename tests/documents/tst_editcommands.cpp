@@ -8,6 +8,7 @@
 #include "documents/FindReplaceDialog.h"
 #include "documents/frmDocument.h"
 #include "platform/Clipboard.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -79,7 +80,7 @@ void tst_EditCommands::cleanup()
 
 frmDocument *tst_EditCommands::documentWith(const QByteArray &content)
 {
-    frmDocument *document = m_env->tlv->documents->NewDocument(true);
+    frmDocument *document = m_env->subsystems().documents.NewDocument(true);
     document->loadContent(content);
     QCoreApplication::processEvents();
     return document;
@@ -98,14 +99,14 @@ QString tst_EditCommands::text(frmDocument *document) const
 template <typename T>
 T *tst_EditCommands::child(const char *name) const
 {
-    FindReplaceDialog *dialog = m_env->tlv->documents->editCommands()->findDialog();
+    FindReplaceDialog *dialog = m_env->subsystems().documents.editCommands()->findDialog();
     return dialog ? dialog->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
 FindReplaceDialog *tst_EditCommands::openFind(const QString &what)
 {
     trigger("mnuEditFind");
-    FindReplaceDialog *dialog = m_env->tlv->documents->editCommands()->findDialog();
+    FindReplaceDialog *dialog = m_env->subsystems().documents.editCommands()->findDialog();
     if (dialog)
         dialog->findChild<QLineEdit *>(QStringLiteral("txtFind"))->setText(what);
     return dialog;
@@ -191,7 +192,7 @@ void tst_EditCommands::findNextWraps()
     QCOMPARE(selStart(), 12);
     child<QPushButton>("cmdFindNext")->click();
     QCOMPARE(selStart(), 12);
-    QVERIFY(!m_env->tlv->documents->editCommands()->findDialog()->status().isEmpty());
+    QVERIFY(!m_env->subsystems().documents.editCommands()->findDialog()->status().isEmpty());
 }
 
 void tst_EditCommands::findBackwards()
@@ -223,9 +224,9 @@ void tst_EditCommands::findNothingSaysSoInDialog()
 void tst_EditCommands::findNextWithoutSearchOpensFind()
 {
     documentWith("text");
-    QVERIFY(!m_env->tlv->documents->editCommands()->findDialog());
+    QVERIFY(!m_env->subsystems().documents.editCommands()->findDialog());
     trigger("mnuEditFindNext");
-    FindReplaceDialog *dialog = m_env->tlv->documents->editCommands()->findDialog();
+    FindReplaceDialog *dialog = m_env->subsystems().documents.editCommands()->findDialog();
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(!dialog->isReplaceMode());
 }
@@ -234,7 +235,7 @@ void tst_EditCommands::replaceOne()
 {
     frmDocument *document = documentWith("a = 1; a = 2;");
     trigger("mnuEditReplace");
-    FindReplaceDialog *dialog = m_env->tlv->documents->editCommands()->findDialog();
+    FindReplaceDialog *dialog = m_env->subsystems().documents.editCommands()->findDialog();
     QVERIFY(dialog->isReplaceMode());
     child<QLineEdit>("txtFind")->setText(QStringLiteral("a"));
     child<QLineEdit>("txtReplace")->setText(QStringLiteral("bb"));
@@ -254,7 +255,7 @@ void tst_EditCommands::replaceAllIsOneUndoStep()
     child<QLineEdit>("txtReplace")->setText(QStringLiteral("other"));
     child<QPushButton>("cmdReplaceAll")->click();
     QCOMPARE(text(document), QStringLiteral("// other.x = other.y + other.z;"));
-    QCOMPARE(m_env->tlv->documents->editCommands()->findDialog()->status(), QStringLiteral("Replaced 3 occurrences."));
+    QCOMPARE(m_env->subsystems().documents.editCommands()->findDialog()->status(), QStringLiteral("Replaced 3 occurrences."));
     trigger("mnuEditUndo");
     QCOMPARE(text(document), QStringLiteral("// self.x = self.y + self.z;"));
 }
@@ -352,10 +353,10 @@ void tst_EditCommands::nothingWithoutDocument()
                              "mnuEditPaste", "mnuFilePrint"})
         trigger(name);
     QCOMPARE(Clipboard::text(), QStringLiteral("kept"));
-    QVERIFY(!m_env->tlv->documents->editCommands()->findDialog());
+    QVERIFY(!m_env->subsystems().documents.editCommands()->findDialog());
     QVERIFY(!m_main->action(QStringLiteral("mnuToolsRecMacro"))->isChecked());
     QVERIFY(m_env->prompter.asked().isEmpty());
-    QVERIFY(m_env->tlv->documents->documents().isEmpty());
+    QVERIFY(m_env->subsystems().documents.documents().isEmpty());
 }
 
 void tst_EditCommands::shortcutsInEditor()
@@ -378,7 +379,7 @@ void tst_EditCommands::shortcutsInEditor()
 
     // F3 with no search yet opens Find; with one it finds the next match.
     QTest::keyClick(document->rtfText(), Qt::Key_F3);
-    FindReplaceDialog *dialog = m_env->tlv->documents->editCommands()->findDialog();
+    FindReplaceDialog *dialog = m_env->subsystems().documents.editCommands()->findDialog();
     QVERIFY(dialog);
     dialog->findChild<QLineEdit *>(QStringLiteral("txtFind"))->setText(QStringLiteral("if"));
     dialog->findChild<QPushButton *>(QStringLiteral("cmdFindNext"))->click();

@@ -11,6 +11,7 @@
 #include "app/SessionRestore.h"
 #include "core/SessionState.h"
 #include "documents/frmDocument.h"
+#include "app/Subsystems.h"
 #include "MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 #include "platform/ScriptedPrompter.h"
@@ -74,7 +75,7 @@ void tst_EditorFeatures::cleanup()
 
 frmDocument *tst_EditorFeatures::newDocument()
 {
-    frmDocument *document = m_env->tlv->documents->NewDocument(true);
+    frmDocument *document = m_env->subsystems().documents.NewDocument(true);
     QCoreApplication::processEvents();
     document->rtfText()->setFocus();
     return document;
@@ -206,7 +207,7 @@ void tst_EditorFeatures::zoomKeys()
     QFETCH(int, expected);
     frmDocument *other = newDocument();
     frmDocument *document = newDocument();
-    EditorPreferences *preferences = m_env->tlv->documents->editorPreferences();
+    EditorPreferences *preferences = m_env->subsystems().documents.editorPreferences();
     preferences->setZoom(start);
     QCOMPARE(int(send(document, Base::SCI_GETZOOM)), start);
 
@@ -225,7 +226,7 @@ void tst_EditorFeatures::wheelZoomIsShared()
     frmDocument *other = newDocument();
     frmDocument *document = newDocument();
     document->rtfText()->zoomIn();
-    QCOMPARE(m_env->tlv->documents->editorPreferences()->zoom(), 1);
+    QCOMPARE(m_env->subsystems().documents.editorPreferences()->zoom(), 1);
     QCOMPARE(int(send(other, Base::SCI_GETZOOM)), 1);
 }
 
@@ -263,7 +264,7 @@ void tst_EditorFeatures::noStrayCharacters()
 void tst_EditorFeatures::optionsReachOpenEditors()
 {
     frmDocument *document = newDocument();
-    EditorPreferences *preferences = m_env->tlv->documents->editorPreferences();
+    EditorPreferences *preferences = m_env->subsystems().documents.editorPreferences();
     EditorOptions options = preferences->options();
     options.tabWidth = 8;
     options.showWhitespace = true;
@@ -321,8 +322,8 @@ void tst_EditorFeatures::tabbedView()
 {
     const QString first = m_env->writeFile(QStringLiteral("src/world.qc"), "void() worldspawn = {};\r\n");
     const QString second = m_env->writeFile(QStringLiteral("src/items.qc"), "x;\r\n");
-    frmDocument *world = m_env->tlv->documents->OpenDocument(first, 0);
-    frmDocument *items = m_env->tlv->documents->OpenDocument(second, 0);
+    frmDocument *world = m_env->subsystems().documents.OpenDocument(first, 0);
+    frmDocument *items = m_env->subsystems().documents.OpenDocument(second, 0);
     QVERIFY(world && items);
     QMdiArea *area = m_main()->mdiArea();
     QAction *tabbed = m_main()->action(QStringLiteral("mnuWindowTabbed"));
@@ -341,7 +342,7 @@ void tst_EditorFeatures::tabbedView()
     QCOMPARE(bar->tabText(1), QStringLiteral("items.qc"));
     // The document keeps its full name for everything that compares names.
     QCOMPARE(world->caption(), first);
-    QCOMPARE(m_env->tlv->documents->OpenDocument(first, 0), world);
+    QCOMPARE(m_env->subsystems().documents.OpenDocument(first, 0), world);
 
     world->rtfText()->setFocus();
     QTest::keyClicks(world->rtfText(), QStringLiteral("x"));
@@ -362,7 +363,7 @@ void tst_EditorFeatures::sessionRoundTrip()
     const QString a = m_env->writeFile(QStringLiteral("src/a.qc"), QByteArray("a;\r\n").repeated(30));
     const QString b = m_env->writeFile(QStringLiteral("src/b.qc"), QByteArray("b;\r\n").repeated(30));
     const QString c = m_env->writeFile(QStringLiteral("src/c.qc"), QByteArray("c;\r\n").repeated(30));
-    DocumentManager *documents = m_env->tlv->documents;
+    DocumentManager *documents = &m_env->subsystems().documents;
     documents->OpenDocument(a, 12);
     documents->NewDocument(true); // untitled: nothing to come back to
     frmDocument *second = documents->OpenDocument(b, 0);
@@ -371,11 +372,11 @@ void tst_EditorFeatures::sessionRoundTrip()
     m_main()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
     QCoreApplication::processEvents();
 
-    const SessionState session = SessionRestore::capture(*m_env->tlv);
+    const SessionState session = SessionRestore::capture(m_env->subsystems());
     QCOMPARE(session.documents,
              (QList<SessionState::Document>{{a, 12}, {b, 1}, {c, 30}}));
     QCOMPARE(session.active, 1);
-    SessionRestore::store(*m_env->tlv, session);
+    session.write(m_env->settings);
     QCOMPARE(SessionState::read(m_env->tlv->settings()), session);
 
     // Back at a start with the first file already open and the last gone.
@@ -383,7 +384,7 @@ void tst_EditorFeatures::sessionRoundTrip()
     QCoreApplication::processEvents();
     documents->OpenDocument(a, 0);
     QVERIFY(QFile::remove(c));
-    QCOMPARE(SessionRestore::restore(*m_env->tlv), 1);
+    QCOMPARE(SessionRestore::restore(m_env->settings, m_env->subsystems(), *m_main()), 1);
     QCoreApplication::processEvents();
     QCOMPARE(documents->documents().size(), 2);
     QCOMPARE(documents->activeDocument()->name(), b);
@@ -393,7 +394,7 @@ void tst_EditorFeatures::sessionRoundTrip()
     options.restoreSession = false;
     documents->editorPreferences()->setOptions(options);
     QVERIFY(documents->closeAllDocuments());
-    QCOMPARE(SessionRestore::restore(*m_env->tlv), 0);
+    QCOMPARE(SessionRestore::restore(m_env->settings, m_env->subsystems(), *m_main()), 0);
 }
 
 QTEST_MAIN(tst_EditorFeatures)

@@ -116,7 +116,7 @@ void tst_Latin1Editor::waysIn()
     QFETCH(QString, text);
     QFETCH(QByteArray, expected);
     QFETCH(QString, leftOut);
-    frmDocument *document = m_fixture.env->tlv->documents->NewDocument(true);
+    frmDocument *document = m_fixture.subsystems->documents.NewDocument(true);
     document->rtfText()->setFocus();
     bringIn(document, Way(way), text);
     QCOMPARE(QByteArray(document->content().data(), document->content().size()), expected);
@@ -126,7 +126,7 @@ void tst_Latin1Editor::waysIn()
 
 void tst_Latin1Editor::latin1PassesSilently()
 {
-    frmDocument *document = m_fixture.env->tlv->documents->NewDocument(true);
+    frmDocument *document = m_fixture.subsystems->documents.NewDocument(true);
     document->rtfText()->setFocus();
     QTest::sendKeyEvent(QTest::KeyAction::Click, document->rtfText(), Qt::Key_unknown, QStringLiteral("\u00e9"),
                         Qt::NoModifier);

@@ -8,6 +8,7 @@
 #include "findinfiles/FindInFiles.h"
 #include "findinfiles/FindResultsNavigator.h"
 #include "findinfiles/frmFindInFiles.h"
+#include "app/Subsystems.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ void tst_frmFindInFiles::init()
     m_env = std::make_unique<TestEnvironment>();
     m_main = m_env->loadMainWindow();
     m_main->show();
-    m_fif = m_env->tlv->findInFiles;
+    m_fif = &m_env->subsystems().findInFiles;
 }
 
 void tst_frmFindInFiles::cleanup()
@@ -108,7 +109,7 @@ QStringList tst_frmFindInFiles::texts(int list) const
 
 QPair<QString, int> tst_frmFindInFiles::activePlace() const
 {
-    frmDocument *document = m_env->tlv->documents->activeDocument();
+    frmDocument *document = m_env->subsystems().documents.activeDocument();
     if (!document || document->goline != 0)
         return {};
     int line = -1;
@@ -158,31 +159,35 @@ void tst_frmFindInFiles::dialogControls()
 void tst_frmFindInFiles::startFolder_data()
 {
     QTest::addColumn<QString>("quakeFolder");
-    QTest::addColumn<QString>("gameDir");
-    QTest::addColumn<QString>("projectFolder");
-    QTest::addColumn<QString>("expected"); // relative to the temporary folder; "~" is home
+    QTest::addColumn<QString>("projectFolder"); // where progs.src lies; empty: no project
+    QTest::addColumn<QString>("removed");       // a folder deleted once the project is open
+    QTest::addColumn<QString>("expected");      // relative to the temporary folder; "~" is home
 
-    QTest::newRow("quake folder and game folder") << "quake" << "mymod" << "elsewhere" << "quake/mymod";
-    QTest::newRow("quake folder alone") << "quake" << "" << "elsewhere" << "quake";
-    QTest::newRow("trailing separator") << "quake/" << "mymod" << "" << "quake/mymod";
-    QTest::newRow("game folder missing: project") << "quake" << "gone" << "elsewhere" << "elsewhere";
-    QTest::newRow("quake folder missing: project") << "noquake" << "" << "elsewhere" << "elsewhere";
+    QTest::newRow("quake folder and game folder") << "quake" << "quake/mymod/src" << "" << "quake/mymod";
+    QTest::newRow("quake folder alone") << "quake" << "elsewhere" << "" << "quake";
+    QTest::newRow("trailing separator") << "quake/" << "quake/mymod/src" << "" << "quake/mymod";
+    QTest::newRow("game folder gone: home") << "quake" << "quake/gone/src" << "quake/gone" << "~";
+    QTest::newRow("quake folder missing: project") << "noquake" << "elsewhere" << "" << "elsewhere";
     QTest::newRow("nothing set: home") << "" << "" << "" << "~";
-    QTest::newRow("project folder missing: home") << "" << "" << "vanished" << "~";
+    QTest::newRow("project folder gone: home") << "" << "vanished" << "vanished" << "~";
 }
 
 void tst_frmFindInFiles::startFolder()
 {
     QFETCH(QString, quakeFolder);
-    QFETCH(QString, gameDir);
     QFETCH(QString, projectFolder);
+    QFETCH(QString, removed);
     QFETCH(QString, expected);
     QDir().mkpath(m_env->path(QStringLiteral("quake/mymod")));
     QDir().mkpath(m_env->path(QStringLiteral("elsewhere")));
     if (!quakeFolder.isEmpty())
         m_env->tlv->WriteSetting(QStringLiteral("quakefolder"), m_env->path(quakeFolder));
-    m_env->tlv->ProjectGameDir = gameDir;
-    m_env->tlv->ProjectFolder = projectFolder.isEmpty() ? QString() : m_env->path(projectFolder);
+    if (!projectFolder.isEmpty()) {
+        const QString project = m_env->writeFile(projectFolder + QStringLiteral("/progs.src"), "../progs.dat\r\n");
+        QVERIFY(m_env->subsystems().projects.LoadProject(project));
+    }
+    if (!removed.isEmpty())
+        QVERIFY(QDir(m_env->path(removed)).removeRecursively());
 
     const QString wanted = expected == QLatin1String("~") ? QDir::homePath() : m_env->path(expected);
     QCOMPARE(m_fif->startFolder(), QDir::toNativeSeparators(QDir::cleanPath(wanted)));
@@ -283,7 +288,7 @@ void tst_frmFindInFiles::clickAndArrowKeysOpenResults()
     QTRY_COMPARE(activePlace(), qMakePair(a, 2));
 
     // A click on the line already chosen opens it again, once.
-    m_env->tlv->documents->NewDocument();
+    m_env->subsystems().documents.NewDocument();
     QTRY_VERIFY(activePlace().first != a);
     clickRow(1);
     QCOMPARE(opened.count(), 2);
@@ -303,7 +308,7 @@ void tst_frmFindInFiles::clickAndArrowKeysOpenResults()
     QCOMPARE(opened.count(), 4);
     QCOMPARE(opened.at(3).at(0).toString(), odd);
     QTRY_COMPARE(activePlace(), qMakePair(odd, 2));
-    QCOMPARE(m_env->tlv->documents->documents().size(), 3);
+    QCOMPARE(m_env->subsystems().documents.documents().size(), 3);
 
     // The context menu's button opens nothing.
     clickRow(0, Qt::RightButton);
@@ -342,7 +347,7 @@ void tst_frmFindInFiles::nativeNameOpensFromItsResult()
     const QRect rect = view->visualRect(view->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_COMPARE(activePlace(), qMakePair(path, 2));
-    frmDocument *document = m_env->tlv->documents->activeDocument();
+    frmDocument *document = m_env->subsystems().documents.activeDocument();
     QCOMPARE(document->content().toByteArray(), content);
     QVERIFY(m_env->prompter.messages().isEmpty());
 
@@ -352,7 +357,7 @@ void tst_frmFindInFiles::nativeNameOpensFromItsResult()
     const bool writable = !NativeName::hasEscapes(path);
     if (!writable)
         m_env->prompter.answerMessage(Prompter::Answer::Ok);
-    QCOMPARE(m_env->tlv->documents->SaveDocument(document->caption(), document), writable);
+    QCOMPARE(m_env->subsystems().documents.SaveDocument(document->caption(), document), writable);
     // QDir leaves out names it cannot decode; the folder is read as bytes.
     QList<QByteArray> names;
     if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {

@@ -89,7 +89,6 @@ QString tst_CodeIndex::writeProject(const QByteArray &progsSrc)
 
 void tst_CodeIndex::projectIndexedInCompileOrder()
 {
-    QVERIFY(m_env->tlv->codeIndex == &index());
     QVERIFY(m_subsystems->projects.LoadProject(writeProject("defs.qc\nworld.qc\n")));
     QVERIFY(settle());
     const SymbolIndex snapshot = index().snapshot();

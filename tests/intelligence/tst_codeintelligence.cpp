@@ -15,6 +15,7 @@
 #include "intelligence/SignatureHelper.h"
 #include "intelligence/SymbolListPopup.h"
 #include "project/ProjectManager.h"
+#include "app/Subsystems.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qscicommand.h>
@@ -46,12 +47,12 @@ class tst_CodeIntelligence : public QObject
     frmMain *m_main = nullptr;
     QString m_folder;
 
-    CodeIntelligence &intelligence() { return *m_env->tlv->intelligence; }
+    CodeIntelligence &intelligence() { return m_env->subsystems().intelligence; }
     QString fixture(const QString &name) const { return QDir(m_folder).filePath(name); }
 
     frmDocument *open(const QString &name)
     {
-        frmDocument *document = m_env->tlv->documents->OpenDocument(fixture(name), 0);
+        frmDocument *document = m_env->subsystems().documents.OpenDocument(fixture(name), 0);
         if (document)
             QCoreApplication::processEvents();
         return document;
@@ -113,9 +114,8 @@ private slots:
         m_main = m_env->loadMainWindow();
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
-        QVERIFY(m_env->tlv->projects->LoadProject(fixture(QStringLiteral("progs.src"))));
-        QVERIFY(m_env->tlv->codeIndex);
-        QTRY_VERIFY(!m_env->tlv->codeIndex->snapshot().fileSymbols(fixture(QStringLiteral("monster.qc"))).isEmpty());
+        QVERIFY(m_env->subsystems().projects.LoadProject(fixture(QStringLiteral("progs.src"))));
+        QTRY_VERIFY(!m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("monster.qc"))).isEmpty());
     }
 
     void cleanup()
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(document);
         QVERIFY(placeCaret(document, line, word, occurrence));
         QVERIFY(intelligence().goToDefinition());
-        frmDocument *target = m_env->tlv->documents->activeDocument();
+        frmDocument *target = m_env->subsystems().documents.activeDocument();
         QVERIFY(target);
         QCOMPARE(target->name(), fixture(to));
         QCOMPARE(caretLine(target), toLine);
@@ -161,7 +161,7 @@ private slots:
 
         // Back where the jump started.
         QVERIFY(intelligence().goBack());
-        QCOMPARE(m_env->tlv->documents->activeDocument(), document);
+        QCOMPARE(m_env->subsystems().documents.activeDocument(), document);
         QCOMPARE(caretLine(document), line);
         QVERIFY(!intelligence().history().canGoBack());
     }
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(placeCaret(document, 0, "float"));
         QVERIFY(!intelligence().goToDefinition());
         QVERIFY(document->message().contains(QStringLiteral("float")));
-        QCOMPARE(m_env->tlv->documents->activeDocument(), document);
+        QCOMPARE(m_env->subsystems().documents.activeDocument(), document);
         QVERIFY(!intelligence().goBack());
     }
 
@@ -188,11 +188,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_main));
         QVERIFY(placeCaret(document, 9, "T_Damage"));
         QTest::keyClick(document->rtfText(), Qt::Key_F12);
-        frmDocument *world = m_env->tlv->documents->activeDocument();
+        frmDocument *world = m_env->subsystems().documents.activeDocument();
         QCOMPARE(world->name(), fixture(QStringLiteral("world.qc")));
         QCOMPARE(caretLine(world), 3);
         QTest::keyClick(world->rtfText(), Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(m_env->tlv->documents->activeDocument(), document);
+        QCOMPARE(m_env->subsystems().documents.activeDocument(), document);
         QCOMPARE(caretLine(document), 9);
 
         // No key of the look-ups is taken by the editor first.
@@ -221,12 +221,12 @@ private slots:
                            int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(at))) + 2);
         QVERIFY(editor->viewport()->rect().contains(point));
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
-        frmDocument *world = m_env->tlv->documents->activeDocument();
+        frmDocument *world = m_env->subsystems().documents.activeDocument();
         QCOMPARE(world->name(), fixture(QStringLiteral("world.qc")));
         QCOMPARE(caretLine(world), 3);
         // A plain click only moves the caret.
         QTest::mouseClick(world->rtfText()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-        QCOMPARE(m_env->tlv->documents->activeDocument(), world);
+        QCOMPARE(m_env->subsystems().documents.activeDocument(), world);
     }
 
     void declarationsListed()
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(list->item(1)->text().contains(QStringLiteral("world.qc:4")));
         list->setCurrentRow(0);
         emit list->itemActivated(list->item(0));
-        frmDocument *defs = m_env->tlv->documents->activeDocument();
+        frmDocument *defs = m_env->subsystems().documents.activeDocument();
         QCOMPARE(defs->name(), fixture(QStringLiteral("defs.qc")));
         QCOMPARE(caretLine(defs), 16);
 
@@ -292,7 +292,7 @@ private slots:
         const QModelIndex first = model->index(0);
         QTest::mouseClick(intelligence().referencesView()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           intelligence().referencesView()->visualRect(first).center());
-        frmDocument *opened = m_env->tlv->documents->activeDocument();
+        frmDocument *opened = m_env->subsystems().documents.activeDocument();
         QCOMPARE(opened->name(), model->path(0));
         QTRY_COMPARE(caretLine(opened), int(model->line(0)) - 1);
     }
@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(popup->list()->count(), 1);
         QVERIFY(popup->list()->item(0)->text().startsWith(QStringLiteral("worldspawn")));
         QTest::keyClick(popup->searchBox(), Qt::Key_Return);
-        frmDocument *world = m_env->tlv->documents->activeDocument();
+        frmDocument *world = m_env->subsystems().documents.activeDocument();
         QCOMPARE(world->name(), fixture(QStringLiteral("world.qc")));
         QCOMPARE(caretLine(world), 12);
         QTRY_VERIFY(!intelligence().showSymbolSearch()->list()->count());
@@ -540,12 +540,12 @@ private slots:
         QVERIFY(document);
         QVERIFY(document->showsLongLinesCut());
         const int extra = 40; // the long line's pieces, less the line itself
-        QTRY_VERIFY(!m_env->tlv->codeIndex->snapshot().fileSymbols(fixture(QStringLiteral("long.qc"))).isEmpty());
+        QTRY_VERIFY(!m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("long.qc"))).isEmpty());
 
         // "b" on the file's line 5 is the local of line 3, found by scope.
         QVERIFY(placeCaret(document, 5 + extra, "b"));
         QVERIFY(intelligence().goToDefinition());
-        QCOMPARE(m_env->tlv->documents->activeDocument(), document);
+        QCOMPARE(m_env->subsystems().documents.activeDocument(), document);
         QCOMPARE(caretLine(document), 3 + extra);
         QCOMPARE(textAtCaret(document, 2), QByteArray("b;"));
         QVERIFY(intelligence().goBack());

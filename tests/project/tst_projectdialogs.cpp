@@ -100,14 +100,14 @@ void tst_ProjectDialogs::cleanup()
 
 frmNewDialog *tst_ProjectDialogs::openNewDialog()
 {
-    m_env->tlv->projects->showNewDialog();
-    return m_env->tlv->projects->newDialog();
+    m_subsystems->projects.showNewDialog();
+    return m_subsystems->projects.newDialog();
 }
 
 frmNewProject *tst_ProjectDialogs::openWizard()
 {
-    m_env->tlv->projects->ShowNewProjectWizard();
-    return m_env->tlv->projects->wizard();
+    m_subsystems->projects.ShowNewProjectWizard();
+    return m_subsystems->projects.wizard();
 }
 
 void tst_ProjectDialogs::recordProject(const QString &path)
@@ -224,7 +224,7 @@ void tst_ProjectDialogs::existingTabBrowses()
 
     // A double-click loads that project and closes the dialog.
     emit dialog->files()->itemDoubleClicked(dialog->files()->item(0));
-    QCOMPARE(m_env->tlv->ProjectFile, m_env->path(QStringLiteral("x/src/progs.src")));
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, m_env->path(QStringLiteral("x/src/progs.src")));
     QTRY_VERIFY(dialog.isNull());
 }
 
@@ -235,7 +235,7 @@ void tst_ProjectDialogs::recentProjectOpens()
     recordProject(path);
     QPointer<frmNewDialog> dialog = openNewDialog();
     emit dialog->recentProjects()->itemClicked(dialog->recentProjects()->item(1));
-    QCOMPARE(m_env->tlv->ProjectFile, path);
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, path);
     QTRY_VERIFY(dialog.isNull());
 
     dialog = openNewDialog();
@@ -250,8 +250,8 @@ void tst_ProjectDialogs::newDialogButtons()
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_env->path(QStringLiteral("quake")));
     QPointer<frmNewDialog> dialog = openNewDialog();
     dialog->findChild<QPushButton *>(QStringLiteral("cmdNewProject"))->click();
-    QVERIFY(m_env->tlv->projects->wizard());
-    QVERIFY(m_env->tlv->projects->wizard()->isVisible());
+    QVERIFY(m_subsystems->projects.wizard());
+    QVERIFY(m_subsystems->projects.wizard()->isVisible());
     QTRY_VERIFY(dialog.isNull());
 
     dialog = openNewDialog();
@@ -282,13 +282,13 @@ void tst_ProjectDialogs::newProjectWithoutQuakeFolder()
     QVERIFY(options->isVisible());
     QVERIFY(options->guidanceLabel()->isVisible());
     QVERIFY(options->guidanceLabel()->text().contains(QStringLiteral("three things")));
-    QVERIFY(!m_env->tlv->projects->wizard() || !m_env->tlv->projects->wizard()->isVisible());
+    QVERIFY(!m_subsystems->projects.wizard() || !m_subsystems->projects.wizard()->isVisible());
     QVERIFY(m_env->prompter.messages().isEmpty());
 
     if (answer == QLatin1String("OK")) {
         options->OK->click();
-        QVERIFY(m_env->tlv->projects->wizard());
-        QVERIFY(m_env->tlv->projects->wizard()->isVisible());
+        QVERIFY(m_subsystems->projects.wizard());
+        QVERIFY(m_subsystems->projects.wizard()->isVisible());
         QVERIFY(m_env->prompter.messages().isEmpty());
         QVERIFY(!m_env->settings.read(QStringLiteral("Settings"), QStringLiteral("quakefolder")).isEmpty());
     } else {
@@ -298,7 +298,7 @@ void tst_ProjectDialogs::newProjectWithoutQuakeFolder()
         else
             options->close();
         QCOMPARE(m_env->prompter.messages(), QStringList{frmNewProject::noQuakeFolderMessage()});
-        QVERIFY(!m_env->tlv->projects->wizard() || !m_env->tlv->projects->wizard()->isVisible());
+        QVERIFY(!m_subsystems->projects.wizard() || !m_subsystems->projects.wizard()->isVisible());
         QVERIFY(!m_env->settings.contains(QStringLiteral("Settings"), QStringLiteral("quakefolder")));
     }
     QTRY_VERIFY(options.isNull());
@@ -319,7 +319,7 @@ void tst_ProjectDialogs::wizardWithoutQuakeFolder()
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     wizard->finish()->click();
     QCOMPARE(m_env->prompter.messages().size(), 2);
-    QVERIFY(!m_env->tlv->projects->isOpen());
+    QVERIFY(!m_subsystems->projects.isOpen());
     QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("Text1"))));
 }
 
@@ -362,9 +362,9 @@ void tst_ProjectDialogs::wizardFinishDefaults()
     wizard->finish()->click();
     QCOMPARE(m_env->prompter.messages(), QStringList{"Project Created..."});
     const QString project = m_env->path(QStringLiteral("quake/Text1/src/progs.src"));
-    QCOMPARE(m_env->tlv->ProjectFile, project);
-    QCOMPARE(m_env->tlv->ProjectGameDir, QStringLiteral("Text1"));
-    QVERIFY(m_env->tlv->ProjectInQuakeFolder);
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, project);
+    QCOMPARE(m_subsystems->projects.state().ProjectGameDir, QStringLiteral("Text1"));
+    QVERIFY(m_subsystems->projects.state().ProjectInQuakeFolder);
     QCOMPARE(m_main->projectFiles()->count(), 2);
     QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("quake/Text1/src/world.qc"))), QByteArray("void() main = {};\r\n"));
     QTRY_VERIFY(wizard.isNull());
@@ -404,7 +404,7 @@ void tst_ProjectDialogs::wizardAsksBeforeReplacingUsersFiles()
     QCOMPARE(m_env->readFile(worldFile), world);
     QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("quake/Text1/src/sub/own.qc"))), QByteArray("own"));
     QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/progs.src")), created);
-    QCOMPARE(m_env->tlv->ProjectFile.isEmpty(), !created);
+    QCOMPARE(m_subsystems->projects.state().ProjectFile.isEmpty(), !created);
     if (created)
         QTRY_VERIFY(wizard.isNull());
     else
@@ -421,10 +421,10 @@ void tst_ProjectDialogs::wizardQuakeWorldEmpty()
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     wizard->finish()->click();
     const QString project = m_env->path(QStringLiteral("quake/my \"mod\" & co/qwsrc/progs.src"));
-    QCOMPARE(m_env->tlv->ProjectFile, project);
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, project);
     QCOMPARE(m_env->readFile(project), QByteArray("//Project generated by Talvik v4.28\r\n../progs.dat\r\n"));
     QCOMPARE(m_main->projectFiles()->count(), 0);
-    QCOMPARE(m_env->tlv->ProjectOutput, QStringLiteral("../progs.dat"));
+    QCOMPARE(m_subsystems->projects.state().ProjectOutput, QStringLiteral("../progs.dat"));
     QTRY_VERIFY(wizard.isNull());
 }
 
@@ -437,7 +437,7 @@ void tst_ProjectDialogs::wizardGameExists()
     wizard->finish()->click();
     QCOMPARE(m_env->prompter.messages(), QStringList{"Game Exists! Aborting"});
     QCOMPARE(m_env->readFile(existing), QByteArray("mine.qc\r\n"));
-    QVERIFY(!m_env->tlv->projects->isOpen());
+    QVERIFY(!m_subsystems->projects.isOpen());
     QTRY_VERIFY(wizard.isNull());
 }
 
@@ -467,7 +467,7 @@ void tst_ProjectDialogs::wizardCopiesShippedCodeBases()
     wizard->finish()->click();
     QCOMPARE(m_env->prompter.messages(), QStringList{"Project Created..."});
     const QDir made(m_env->path(QStringLiteral("quake/shipped/") + folder));
-    QCOMPARE(m_env->tlv->ProjectFile, made.filePath(QStringLiteral("progs.src")));
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, made.filePath(QStringLiteral("progs.src")));
     QVERIFY(m_main->projectFiles()->count() > 0);
     const QStringList files = shipped.entryList(QDir::Files, QDir::Name);
     QCOMPARE(made.entryList(QDir::Files, QDir::Name), files);
@@ -506,7 +506,7 @@ void tst_ProjectDialogs::wizardRefusals()
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     wizard->finish()->click();
     QCOMPARE(m_env->prompter.messages(), QStringList{message});
-    QVERIFY(!m_env->tlv->projects->isOpen());
+    QVERIFY(!m_subsystems->projects.isOpen());
     QVERIFY(wizard->isVisible());
     QCOMPARE(QDir(m_env->path(QStringLiteral("quake"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     wizard->close();

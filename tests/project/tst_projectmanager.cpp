@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Subsystems.h"
 #include "support/TestEnvironment.h"
 
 #include "app/frmMain.h"
@@ -11,6 +12,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QSignalSpy>
 #include <QDockWidget>
 #include <QFile>
 #include <QListWidget>
@@ -102,7 +104,7 @@ void tst_ProjectManager::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     m_main = m_env->loadMainWindow();
-    m_projects = m_env->tlv->projects;
+    m_projects = &m_env->subsystems().projects;
 }
 
 void tst_ProjectManager::cleanup()
@@ -122,7 +124,7 @@ void tst_ProjectManager::openDocumentWindows(int count)
     // Real document windows where the documents code opens them, plain ones otherwise.
     for (int i = 0; i < count; ++i) {
         const QString file = m_env->writeFile(QStringLiteral("docs/d%1.qc").arg(i), "float d;\r\n");
-        if (!m_env->tlv->documents->OpenDocument(file, 0)) {
+        if (!m_env->subsystems().documents.OpenDocument(file, 0)) {
             QMdiSubWindow *sub = m_main->mdiArea()->addSubWindow(new QWidget);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->show();
@@ -136,7 +138,7 @@ void tst_ProjectManager::loadShowsProjectAndState()
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_env->path(QStringLiteral("quake")));
     const QString path = writeProject(QStringLiteral("quake/mymod/src/progs.src"),
                                       crlf({header, "../progs.dat", "", "defs.qc", "// note", "subs.qc // tail"}));
-    m_env->tlv->ProjectChanged = true;
+    m_projects->setProjectChanged(true);
     // The list is made with the first project, not with the window.
     QVERIFY(!m_main->findChild<QListWidget *>(QStringLiteral("ProjectFiles")));
     QVERIFY(m_projects->LoadProject(path));
@@ -146,12 +148,12 @@ void tst_ProjectManager::loadShowsProjectAndState()
     emit m_main->projectFiles()->customContextMenuRequested(QPoint(2, 2));
     QTRY_VERIFY(m_main->projectPopup()->isVisible());
     m_main->projectPopup()->hide();
-    QCOMPARE(m_env->tlv->ProjectFile, path);
-    QCOMPARE(m_env->tlv->ProjectFolder, m_env->path(QStringLiteral("quake/mymod/src")));
-    QCOMPARE(m_env->tlv->ProjectOutput, QStringLiteral("../progs.dat"));
-    QVERIFY(m_env->tlv->ProjectInQuakeFolder);
-    QCOMPARE(m_env->tlv->ProjectGameDir, QStringLiteral("mymod"));
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QCOMPARE(m_projects->state().ProjectFile, path);
+    QCOMPARE(m_projects->state().ProjectFolder, m_env->path(QStringLiteral("quake/mymod/src")));
+    QCOMPARE(m_projects->state().ProjectOutput, QStringLiteral("../progs.dat"));
+    QVERIFY(m_projects->state().ProjectInQuakeFolder);
+    QCOMPARE(m_projects->state().ProjectGameDir, QStringLiteral("mymod"));
+    QVERIFY(!m_projects->state().ProjectChanged);
     QCOMPARE(paneTexts(m_main), (QStringList{"defs.qc", "subs.qc"}));
     QVERIFY(!m_main->projectPane()->isHidden());
     QVERIFY(!m_main->immediatePane()->isHidden());
@@ -159,14 +161,24 @@ void tst_ProjectManager::loadShowsProjectAndState()
     QVERIFY(m_main->action(QStringLiteral("tbCompile"))->isEnabled());
     QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("project1")), path);
 
-    // A project outside the Quake folder keeps the old game folder name.
+    // Nothing of the first project outlives it: a project outside the Quake
+    // folder has no game folder, so Find in Files starts in the Quake folder
+    // itself, not in the first project's game folder.
+    QSignalSpy announced(m_projects, &ProjectManager::projectChanged);
     const QString other = writeProject(QStringLiteral("work/progs.src"), crlf({"a.qc"}));
     QVERIFY(m_projects->LoadProject(other));
-    QVERIFY(!m_env->tlv->ProjectInQuakeFolder);
-    QCOMPARE(m_env->tlv->ProjectGameDir, QStringLiteral("mymod"));
+    QVERIFY(!m_projects->state().ProjectInQuakeFolder);
+    QCOMPARE(m_projects->state().ProjectGameDir, QString());
+    QCOMPARE(m_env->subsystems().findInFiles.startFolder(), m_env->path(QStringLiteral("quake")));
+    QCOMPARE(m_env->subsystems().documents.projectFolder(), m_env->path(QStringLiteral("work")));
+    QVERIFY(announced.count() >= 1);
 
     m_projects->ClearProject();
     QVERIFY(!m_projects->isOpen());
+    QCOMPARE(m_projects->state().ProjectFolder, QString());
+    QVERIFY(!m_projects->state().ProjectInQuakeFolder);
+    QCOMPARE(m_projects->state().ProjectGameDir, QString());
+    QCOMPARE(m_env->subsystems().documents.projectFolder(), QString());
     QCOMPARE(m_main->projectFiles()->count(), 0);
     QVERIFY(m_main->projectPane()->isHidden());
     QVERIFY(!m_main->action(QStringLiteral("tbExecute"))->isEnabled());
@@ -198,7 +210,7 @@ void tst_ProjectManager::loadFailures()
     QVERIFY(!m_projects->LoadProject(path));
     QCOMPARE(m_env->prompter.messages(), QStringList{"Error loading project!"});
     QVERIFY(!m_projects->isOpen());
-    QCOMPARE(m_env->tlv->ProjectFolder, QString());
+    QCOMPARE(m_projects->state().ProjectFolder, QString());
     QCOMPARE(m_main->projectFiles()->count(), 0);
     QVERIFY(m_main->projectPane()->isHidden());
     QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects")), QStringLiteral("1"));
@@ -213,10 +225,10 @@ void tst_ProjectManager::loadReplacesWithoutAsking()
     QVERIFY(m_projects->LoadProject(first));
     m_projects->pane()->list().select(1);
     m_projects->pane()->moveTop();
-    QVERIFY(m_env->tlv->ProjectChanged);
+    QVERIFY(m_projects->state().ProjectChanged);
     QVERIFY(m_projects->LoadProject(second));
     QCOMPARE(paneTexts(m_main), QStringList{"c.qc"});
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
     QCOMPARE(m_env->readFile(first), crlf({"a.qc", "b.qc"}));
 }
 
@@ -234,7 +246,7 @@ void tst_ProjectManager::editThroughPaneAndSave()
     trigger(m_main, "mnuPFPopupTop");
     QCOMPARE(paneTexts(m_main), (QStringList{"world.qc", "defs.qc", "subs.qc"}));
     QCOMPARE(list->currentRow(), 0);
-    QVERIFY(m_env->tlv->ProjectChanged);
+    QVERIFY(m_projects->state().ProjectChanged);
 
     list->setCurrentRow(1);
     trigger(m_main, "mnuPFPopupWhite");
@@ -256,7 +268,7 @@ void tst_ProjectManager::editThroughPaneAndSave()
     QCOMPARE(m_env->readFile(path), crlf({header, "../progs.dat", "", "world.qc", "", "subs.qc // tail", "// core",
                                           "defs.qc", "#include x"}));
     // Saving does not clear the flag: closing still asks.
-    QVERIFY(m_env->tlv->ProjectChanged);
+    QVERIFY(m_projects->state().ProjectChanged);
 }
 
 void tst_ProjectManager::doubleClickOpensEntry()
@@ -275,7 +287,7 @@ void tst_ProjectManager::doubleClickOpensEntry()
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), row + 1);
     }
     QStringList names;
-    for (frmDocument *document : m_env->tlv->documents->documents())
+    for (frmDocument *document : m_env->subsystems().documents.documents())
         names << document->name();
     names.sort();
     QCOMPARE(names, (QStringList{m_env->path(QStringLiteral("dc/sub/a.qc")), m_env->path(QStringLiteral("dc/sub/b.qc"))}));
@@ -301,7 +313,7 @@ void tst_ProjectManager::popupCommandsWithoutSelection()
                              "mnuPFPopupWhite", "mnuPFPopupRemove"})
         trigger(m_main, name);
     QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "b.qc"}));
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
 
     // Up on the first and Down on the last name no place either.
     m_main->projectFiles()->setCurrentRow(0);
@@ -309,7 +321,7 @@ void tst_ProjectManager::popupCommandsWithoutSelection()
     m_main->projectFiles()->setCurrentRow(1);
     trigger(m_main, "mnuPFPopupDown");
     QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "b.qc"}));
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
 }
 
 // The list is made late; a first project with nothing in it must still get
@@ -340,7 +352,7 @@ void tst_ProjectManager::removeFileAsks()
     m_env->prompter.answerMessage(Prompter::Answer::Yes);
     trigger(m_main, "mnuPFPopupRemove");
     QCOMPARE(paneTexts(m_main), QStringList{"b.qc"});
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
     QVERIFY(m_projects->SaveProject());
     // The file on disk is not touched; the entry's lines stay in the project.
     QCOMPARE(m_env->readFile(path), crlf({header, "../progs.dat", "", "// lead", "b.qc"}));
@@ -357,8 +369,8 @@ void tst_ProjectManager::addNewFile()
     QCOMPARE(m_env->readFile(created), QByteArray("\r\n"));
     QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "new file's \"x\".qc"}));
     // And it is opened in a document window.
-    QCOMPARE(m_env->tlv->documents->documents().size(), 1);
-    QCOMPARE(m_env->tlv->documents->documents().first()->name(), created);
+    QCOMPARE(m_env->subsystems().documents.documents().size(), 1);
+    QCOMPARE(m_env->subsystems().documents.documents().first()->name(), created);
 
     // A full path inside the project folder is listed relative to it.
     QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("my mod/src/sub"))));
@@ -366,7 +378,7 @@ void tst_ProjectManager::addNewFile()
     trigger(m_main, "mnuPFPopupAddNew");
     QCOMPARE(paneTexts(m_main).last(), QStringLiteral("sub/b.qc"));
     QCOMPARE(m_env->readFile(m_env->path(QStringLiteral("my mod/src/sub/b.qc"))), QByteArray("\r\n"));
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
 }
 
 void tst_ProjectManager::addNewFileRefusals()
@@ -407,7 +419,7 @@ void tst_ProjectManager::entriesReadAsTheCompilerReadsThem()
     for (int row : {0, 1})
         emit list->itemDoubleClicked(list->item(row));
     QStringList names;
-    for (frmDocument *document : m_env->tlv->documents->documents())
+    for (frmDocument *document : m_env->subsystems().documents.documents())
         names << document->name();
     names.sort();
     QCOMPARE(names, (QStringList{m_env->path(QStringLiteral("qe/sub dir/a.qc")), m_env->path(QStringLiteral("qe/subs.qc"))}));
@@ -446,8 +458,8 @@ void tst_ProjectManager::spellingsOfOneProject()
     const bool loaded = m_projects->LoadProject(QString(spelling).replace(QStringLiteral("QUAKE"), quake));
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(loaded);
-    QCOMPARE(m_env->tlv->ProjectFile, path);
-    QCOMPARE(m_env->tlv->ProjectGameDir, gameDir);
+    QCOMPARE(m_projects->state().ProjectFile, path);
+    QCOMPARE(m_projects->state().ProjectGameDir, gameDir);
     QVERIFY(m_projects->LoadProject(path));
     QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects")), QStringLiteral("1"));
 }
@@ -470,7 +482,7 @@ void tst_ProjectManager::addExistingFile()
     QCOMPARE(m_env->prompter.asked().first().filter, m_env->tlv->FileFilter);
     QCOMPARE(paneTexts(m_main),
              (QStringList{"a.qc", "sub/y.qc", "../src2/z.qc", "../../other/x.qc", "../../other/x.qc"}));
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
 }
 
 void tst_ProjectManager::saveFailureKeepsProject_data()
@@ -505,16 +517,14 @@ void tst_ProjectManager::saveFailureKeepsProject()
     else
         QVERIFY(QFileInfo(path).isDir());
     QVERIFY(m_projects->isOpen());
-    QCOMPARE(m_env->tlv->ProjectFile, path);
+    QCOMPARE(m_projects->state().ProjectFile, path);
     QCOMPARE(paneTexts(m_main), (QStringList{"b.qc", "a.qc"}));
 
     // Closing with Yes to "Save Project?" keeps the project open when the save fails.
     m_env->prompter.answerMessage(Prompter::Answer::Yes);
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
-    m_projects->CloseProject();
-    QVERIFY(m_env->tlv->CancelClose);
+    QVERIFY(!m_projects->CloseProject());
     QVERIFY(m_projects->isOpen());
-    m_env->tlv->CancelClose = false;
 }
 
 void tst_ProjectManager::saveAs()
@@ -533,15 +543,15 @@ void tst_ProjectManager::saveAs()
     QCOMPARE(m_env->prompter.asked().last().filter, QStringLiteral("QuakeC Makefile (Progs.src)|progs.src"));
     QCOMPARE(m_env->readFile(target), crlf({header, "../progs.dat", "", "sub/b.qc", "a.qc"}));
     QCOMPARE(m_env->readFile(path), original);
-    QCOMPARE(m_env->tlv->ProjectFile, target);
-    QCOMPARE(m_env->tlv->ProjectFolder, m_env->path(QStringLiteral("new place")));
+    QCOMPARE(m_projects->state().ProjectFile, target);
+    QCOMPARE(m_projects->state().ProjectFolder, m_env->path(QStringLiteral("new place")));
     QCOMPARE(paneTexts(m_main), (QStringList{"sub/b.qc", "a.qc"}));
     QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("project2")), target);
 
     // Cancelling the dialog changes nothing.
     m_env->prompter.answerSaveFile(QString());
     trigger(m_main, "mnuProjectSaveAs");
-    QCOMPARE(m_env->tlv->ProjectFile, target);
+    QCOMPARE(m_projects->state().ProjectFile, target);
 }
 
 void tst_ProjectManager::saveAsFailures_data()
@@ -565,10 +575,10 @@ void tst_ProjectManager::saveAsFailures()
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     trigger(m_main, "mnuProjectSaveAs");
     QCOMPARE(m_env->prompter.messages(), QStringList{"There was a problem writing to " + chosen + "." + reason});
-    QCOMPARE(m_env->tlv->ProjectFile, path);
-    QCOMPARE(m_env->tlv->ProjectFolder, m_env->path(QStringLiteral("old")));
+    QCOMPARE(m_projects->state().ProjectFile, path);
+    QCOMPARE(m_projects->state().ProjectFolder, m_env->path(QStringLiteral("old")));
     QCOMPARE(paneTexts(m_main), (QStringList{"b.qc", "a.qc"}));
-    QVERIFY(m_env->tlv->ProjectChanged);
+    QVERIFY(m_projects->state().ProjectChanged);
     QVERIFY(!QFile::exists(chosen));
 }
 
@@ -604,7 +614,7 @@ void tst_ProjectManager::closeProjectAnswers()
     const QString path = writeProject(QStringLiteral("p/progs.src"), original);
     QVERIFY(m_projects->LoadProject(path));
     openDocumentWindows(documents);
-    m_env->tlv->ProjectChanged = changed;
+    m_projects->setProjectChanged(changed);
     for (int answer : answers)
         m_env->prompter.answerMessage(Prompter::Answer(answer));
 
@@ -621,21 +631,18 @@ void tst_ProjectManager::closeProjectAnswers()
     QCOMPARE(m_projects->isOpen(), stillOpen);
     QCOMPARE(m_main->mdiArea()->subWindowList().size(), documentsLeft);
     QCOMPARE(m_env->readFile(path) != original, written);
-    // The menu's Cancel does not linger for a later close sequence.
-    QVERIFY(!m_env->tlv->CancelClose);
-    QCOMPARE(m_env->tlv->ProjectChanged, changed);
+    QCOMPARE(m_projects->state().ProjectChanged, changed);
 }
 
 void tst_ProjectManager::exitAsksToSaveProject()
 {
     const QString path = writeProject(QStringLiteral("p/progs.src"), crlf({"a.qc"}));
     QVERIFY(m_projects->LoadProject(path));
-    m_env->tlv->ProjectChanged = true;
+    m_projects->setProjectChanged(true);
     m_env->prompter.answerMessage(Prompter::Answer::Cancel);
     QVERIFY(!m_main->close());
     QCOMPARE(m_env->prompter.messages(), QStringList{"Save Project?"});
     QVERIFY(m_projects->isOpen());
-    QVERIFY(!m_env->tlv->CancelClose);
 
     m_env->prompter.answerMessage(Prompter::Answer::No);
     QVERIFY(m_main->close());
@@ -648,10 +655,10 @@ void tst_ProjectManager::openProjectAndRecent()
     m_env->prompter.answerOpenFile(first);
     trigger(m_main, "mnuProjectOpen");
     QCOMPARE(m_env->prompter.asked().last().filter, QStringLiteral("QuakeC Makefile (Progs.src)|progs.src"));
-    QCOMPARE(m_env->tlv->ProjectFile, first);
+    QCOMPARE(m_projects->state().ProjectFile, first);
     m_env->prompter.answerOpenFile(QString());
     trigger(m_main, "mnuProjectOpen");
-    QCOMPARE(m_env->tlv->ProjectFile, first);
+    QCOMPARE(m_projects->state().ProjectFile, first);
 
     // A recorded project that is gone ends with the load's message.
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
@@ -667,7 +674,7 @@ void tst_ProjectManager::commandLineLoadsProject()
     m_env->settings.write(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects"), QStringLiteral("1"));
     m_env->settings.write(QStringLiteral("RecentProjects"), QStringLiteral("project1"), path);
     frmMain *main = m_env->loadMainWindow(path);
-    QCOMPARE(m_env->tlv->ProjectFile, path);
+    QCOMPARE(main->subsystems().projects.state().ProjectFile, path);
     QCOMPARE(paneTexts(main), QStringList{"x.qc"});
     QCOMPARE(main->action(QStringLiteral("mnuProjectRecentProject0"))->text(), path);
     QCOMPARE(m_env->settings.read(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects")), QStringLiteral("1"));
@@ -710,7 +717,7 @@ void tst_ProjectManager::unsavedListAsksFirst()
     // Adding an entry asks for no compile, but the list is not saved yet.
     m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("a/added.qc")));
     trigger(m_main, "mnuPFPopupAdd");
-    QVERIFY(!m_env->tlv->ProjectChanged);
+    QVERIFY(!m_projects->state().ProjectChanged);
     if (saveFirst)
         trigger(m_main, "mnuProjectSave");
 
@@ -735,9 +742,8 @@ void tst_ProjectManager::unsavedListAsksFirst()
     QCOMPARE(m_env->prompter.messages(), answer >= 0 ? QStringList{"Save Project?"} : QStringList());
     const QString expectedFile = openAfter == QLatin1String("first") ? first
                                  : openAfter == QLatin1String("second") ? second : QString();
-    QCOMPARE(m_env->tlv->ProjectFile, expectedFile);
+    QCOMPARE(m_projects->state().ProjectFile, expectedFile);
     QCOMPARE(m_env->readFile(first), written ? original + "added.qc\r\n" : original);
-    QVERIFY(!m_env->tlv->CancelClose);
 }
 
 void tst_ProjectManager::changedOnDiskBeforeWrite_data()
@@ -785,10 +791,10 @@ void tst_ProjectManager::savingProgsSrcInEditorReloads()
 {
     const QString path = writeProject(QStringLiteral("p/progs.src"), crlf({header, "../progs.dat", "", "a.qc"}));
     QVERIFY(m_projects->LoadProject(path));
-    frmDocument *document = m_env->tlv->documents->OpenDocument(path, 0);
+    frmDocument *document = m_env->subsystems().documents.OpenDocument(path, 0);
     QVERIFY(document);
     document->rtfText()->append(QStringLiteral("added.qc\r\n"));
-    QVERIFY(m_env->tlv->documents->SaveDocument(document->caption(), document));
+    QVERIFY(m_env->subsystems().documents.SaveDocument(document->caption(), document));
     QCOMPARE(paneTexts(m_main), (QStringList{"a.qc", "added.qc"}));
 
     // The compile's save of the project then keeps the line.

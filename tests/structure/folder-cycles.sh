@@ -11,15 +11,12 @@ edges="$(mktemp)"
 trap 'rm -f "$edges"' EXIT
 
 # One "from to" pair a line for every quoted include of another folder's file.
-while IFS= read -r -d '' file; do
-    from="$(dirname "$file")"
-    from="${from#./}"
-    { grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"/]+"' "$file" || true; } |
-        sed -E 's/.*"(.*)\/[^\/]+"/\1/' |
-        while IFS= read -r to; do
-            if [ -d "$to" ] && [ "$to" != "$from" ]; then echo "$from $to"; fi
-        done
-done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) -print0) | sort -u >"$edges"
+grep -rHoE --include='*.h' --include='*.cpp' \
+        '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"/]+"' . |
+    sed -E 's@^\./(.*)/[^/]+:.*"(.*)/[^/"]+"$@\1 \2@; s@^\./[^/]+:.*"(.*)/[^/"]+"$@. \1@' |
+    while read -r from to; do
+        if [ -d "$to" ] && [ "$to" != "$from" ]; then echo "$from $to"; fi
+    done | sort -u >"$edges"
 
 # tsort names every folder of a loop on standard error and fails.
 if ! loops="$(tsort "$edges" 2>&1 >/dev/null)" || [ -n "$loops" ]; then

@@ -12,18 +12,16 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
-#include <QTimer>
+#include <QDir>
 
 BareMainWindow::BareMainWindow(TlvFuncs &tlv)
     : m_tlv(tlv)
     , m_mdiArea(new QMdiArea(&m_window))
     , m_openFiles(new OpenFilesBox(&m_window))
     , m_statusBar(new QStatusBar(&m_window))
-    , m_timer1(new QTimer(&m_window))
     , m_projectFiles(new QListWidget(&m_window))
     , m_bottomPane(new BottomPane(&m_window))
 {
-    m_timer1->setInterval(500);
 }
 
 BareMainWindow::~BareMainWindow() = default;
@@ -57,7 +55,14 @@ frmOptions *BareMainWindow::showOptions()
 {
     auto *options = m_window.findChild<frmOptions *>();
     if (!options)
-        options = new frmOptions(m_tlv, &m_window);
+        options = new frmOptions(m_tlv, nullptr, &m_window);
     options->show();
+    return options;
+}
+
+QDialog *BareMainWindow::showFirstRunOptions()
+{
+    frmOptions *options = showOptions();
+    options->showFirstRunGuidance(QDir::homePath(), qEnvironmentVariable("PATH"));
     return options;
 }

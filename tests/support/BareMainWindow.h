@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/frmOptions.h"
 #include "common/MainWindowViews.h"
 
 #include <QHash>
@@ -24,13 +25,13 @@ public:
     QMdiArea *mdiArea() const override { return m_mdiArea; }
     OpenFilesBox *openFiles() const override { return m_openFiles; }
     QStatusBar *statusLine() override { return m_statusBar; }
-    QTimer *timer1() const override { return m_timer1; }
     QListWidget *projectFiles() const override { return m_projectFiles; }
     QMenu *projectPopup() const override;
     BottomPane &bottomPane() const override { return *m_bottomPane; }
     void setProjectControlsVisible(bool open) override { projectControlsVisible = open; }
     void MDIForm_Resize() override { ++layouts; }
     frmOptions *showOptions() override;
+    QDialog *showFirstRunOptions() override;
 
     QWidget &window() { return m_window; }
 
@@ -43,7 +44,6 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     OpenFilesBox *m_openFiles = nullptr;
     QStatusBar *m_statusBar = nullptr;
-    QTimer *m_timer1 = nullptr;
     QListWidget *m_projectFiles = nullptr;
     BottomPane *m_bottomPane = nullptr;
     mutable QHash<QString, QAction *> m_actions;

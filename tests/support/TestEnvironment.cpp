@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestEnvironment.h"
 
+#include "app/Subsystems.h"
 #include "app/frmMain.h"
 #include "core/FileWriter.h"
 
@@ -45,6 +46,11 @@ frmMain *TestEnvironment::loadMainWindow(const QString &commandLine)
 {
     createMainWindow()->load(commandLine);
     return mainWindow.get();
+}
+
+Subsystems &TestEnvironment::subsystems() const
+{
+    return mainWindow->subsystems();
 }
 
 QString TestEnvironment::writeFile(const QString &relative, const QByteArray &content) const

@@ -10,6 +10,7 @@
 #include <memory>
 
 class frmMain;
+class Subsystems;
 
 // What a test needs to run the program's logic without the user's settings,
 // dialogs or desktop: a memory store, a scripted prompter, a recording shell,
@@ -27,6 +28,8 @@ struct TestEnvironment
     frmMain *createMainWindow();
     // Same, with the load sequence run on commandLine.
     frmMain *loadMainWindow(const QString &commandLine = QString());
+    // The subsystems of the main window made above.
+    Subsystems &subsystems() const;
 
     QString path(const QString &relative) const { return dir.filePath(relative); }
     // Writes bytes to a file below the temporary folder, making folders.
