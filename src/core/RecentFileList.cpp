@@ -45,7 +45,7 @@ void RecentFileList::LoadRecentFiles()
         m_settings.write(section(), capacityKey, RufMaxFiles);
         return;
     }
-    RufMaxFiles = m_settings.readInt(section(), capacityKey, RufMaxFiles);
+    RufMaxFiles = std::clamp(m_settings.readInt(section(), capacityKey, RufMaxFiles), 0, maxItems);
     RufCount = std::clamp(m_settings.readInt(section(), countKey, RufCount), 0, maxItems);
     for (int i = 1; i <= RufCount; ++i) {
         if (i != 1)
@@ -78,7 +78,7 @@ void RecentFileList::ResetRecentFileLimit()
 {
     RufMaxFiles = 4;
     m_settings.write(section(), capacityKey, RufMaxFiles);
-    RufMaxFiles = m_settings.readInt(section(), capacityKey, RufMaxFiles);
+    RufMaxFiles = std::clamp(m_settings.readInt(section(), capacityKey, RufMaxFiles), 0, maxItems);
 }
 
 void RecentFileList::GrowRecentFiles()
@@ -123,5 +123,5 @@ void RecentFileList::TrimRecentFiles()
         removeItem(b);
         m_settings.remove(section(), SettingsKeys::recentFileKey(b));
     }
-    RufCount = m_settings.readInt(section(), capacityKey, RufMaxFiles);
+    RufCount = std::clamp(m_settings.readInt(section(), capacityKey, RufMaxFiles), 0, maxItems);
 }

@@ -11,6 +11,14 @@ constexpr QLatin1StringView section = SettingsKeys::SessionSection;
 constexpr QLatin1StringView projectKey = SettingsKeys::SessionProject;
 constexpr QLatin1StringView countKey = SettingsKeys::SessionCount;
 constexpr QLatin1StringView activeKey = SettingsKeys::SessionActive;
+// Far more documents than anyone keeps open; a hand-edited count beyond it
+// would only make a start walk the number range.
+constexpr int maxDocuments = 100000;
+
+int storedCount(const SettingsStore &store)
+{
+    return std::clamp(store.readInt(section, countKey, 0), 0, maxDocuments);
+}
 
 QString fileKey(int i)
 {
@@ -27,7 +35,7 @@ SessionState SessionState::read(const SettingsStore &store)
 {
     SessionState session;
     session.project = store.read(section, projectKey);
-    const int count = store.readInt(section, countKey, 0);
+    const int count = storedCount(store);
     const int active = store.readInt(section, activeKey, 0) - 1;
     for (int i = 0; i < count; ++i) {
         const QString path = store.read(section, fileKey(i));
@@ -42,8 +50,7 @@ SessionState SessionState::read(const SettingsStore &store)
 
 void SessionState::write(SettingsStore &store) const
 {
-    // A hand-edited count cannot make this walk the whole number range.
-    const int old = std::min(store.readInt(section, countKey, 0), 100000);
+    const int old = storedCount(store);
     for (int i = int(documents.size()); i < old; ++i) {
         store.remove(section, fileKey(i));
         store.remove(section, lineKey(i));

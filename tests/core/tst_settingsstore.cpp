@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MemorySettingsStore.h"
+#include "core/SessionState.h"
 #include "platform/IniSettingsStore.h"
 
 #include <QTemporaryDir>
@@ -21,6 +22,8 @@ private slots:
     void unchangedValueLeavesFileAlone();
     void handEditedSpellings_data();
     void handEditedSpellings();
+    void sessionCountIsBounded_data();
+    void sessionCountIsBounded();
 };
 
 void tst_SettingsStore::namesFoldCase_data()
@@ -181,6 +184,35 @@ void tst_SettingsStore::handEditedSpellings()
     QCOMPARE(written, written.toLower());
     QCOMPARE(written.count("[settings]"), 1);
     QCOMPARE(IniSettingsStore(path).read(section, key, QStringLiteral("default")), value);
+}
+
+void tst_SettingsStore::sessionCountIsBounded_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("documents");
+    QTest::newRow("as written") << "2" << 2;
+    QTest::newRow("largest int") << "2147483647" << 2;
+    QTest::newRow("one past the cap") << "100001" << 2;
+    QTest::newRow("negative") << "-5" << 0;
+    QTest::newRow("not a number") << "many" << 0;
+}
+
+// A hand-edited count must not make a start (read) or an exit (write) walk
+// the number range: the largest int took about an hour before.
+void tst_SettingsStore::sessionCountIsBounded()
+{
+    QFETCH(QString, count);
+    QFETCH(int, documents);
+    MemorySettingsStore store;
+    store.write(QStringLiteral("Session"), QStringLiteral("file1"), QStringLiteral("/a.qc"));
+    store.write(QStringLiteral("Session"), QStringLiteral("file2"), QStringLiteral("/b.qc"));
+    store.write(QStringLiteral("Session"), QStringLiteral("count"), count);
+    QCOMPARE(SessionState::read(store).documents.size(), documents);
+
+    SessionState one;
+    one.documents.append({QStringLiteral("/c.qc"), 3});
+    one.write(store);
+    QCOMPARE(SessionState::read(store).documents, one.documents);
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)
