@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -16,8 +17,12 @@
 namespace {
 const QString quakecType = QStringLiteral("text/x-quakec");
 const QString projectType = QStringLiteral("text/x-quakec-project");
-const QString srcType = QStringLiteral("application/x-wais-source");
 const QString defaultsGroup = QStringLiteral("[Default Applications]");
+const QString addedGroup = QStringLiteral("[Added Associations]");
+// Written into every desktop file this program makes, so that a start can
+// tell its own leftovers from a file the user wrote.
+const QString ownMarker = QStringLiteral("X-Talvik-IconRevision=");
+const int iconSizes[] = {16, 32, 48, 64, 128, 256};
 
 QString readText(const QString &path)
 {
@@ -53,6 +58,59 @@ QString unescapeValue(const QString &value)
     return text;
 }
 
+// The lines of one group of an INI-style file, found or made at its end.
+class IniGroup
+{
+public:
+    IniGroup(QStringList &lines, const QString &header)
+        : m_lines(lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).trimmed() == header) {
+                m_header = i;
+                break;
+            }
+        }
+        if (m_header < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines << QString();
+            lines << header;
+            m_header = lines.size() - 1;
+        }
+    }
+
+    // The line of key, or -1.
+    qsizetype find(const QString &key) const
+    {
+        for (qsizetype i = m_header + 1; i < end(); ++i) {
+            if (m_lines.at(i).section(QLatin1Char('='), 0, 0).trimmed() == key)
+                return i;
+        }
+        return -1;
+    }
+
+    // After the group's last line that is not blank.
+    void append(const QString &line)
+    {
+        qsizetype at = end();
+        while (at > m_header + 1 && m_lines.at(at - 1).trimmed().isEmpty())
+            --at;
+        m_lines.insert(at, line);
+    }
+
+private:
+    qsizetype end() const
+    {
+        qsizetype end = m_header + 1;
+        while (end < m_lines.size() && !m_lines.at(end).trimmed().startsWith(QLatin1Char('[')))
+            ++end;
+        return end;
+    }
+
+    QStringList &m_lines;
+    qsizetype m_header = -1;
+};
+
 bool sameFile(const QString &a, const QString &b)
 {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
@@ -87,7 +145,7 @@ QStringList FileTypeRegistration::mimeTypesFor(const QString &extension)
     if (extension.compare(QLatin1String(".qc"), Qt::CaseInsensitive) == 0)
         return {quakecType};
     if (extension.compare(QLatin1String(".src"), Qt::CaseInsensitive) == 0)
-        return {projectType, srcType};
+        return {projectType};
     return {};
 }
 
@@ -106,8 +164,11 @@ QString FileTypeRegistration::quoteExecArgument(const QString &argument)
 
 QString FileTypeRegistration::execValue(const QString &program)
 {
-    // Files come after "--", so one named like an option still opens.
-    const QString value = quoteExecArgument(program) + QStringLiteral(" -- %f");
+    // Files come after "--", so one named like an option still opens. A bare
+    // name (an installation's entry, found on PATH) needs no quotes.
+    static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    const QString shown = bareName.match(program).hasMatch() ? program : quoteExecArgument(program);
+    const QString value = shown + QStringLiteral(" -- %f");
     QString escaped;
     for (QChar c : value) {
         if (c == QLatin1Char('\\'))
@@ -169,9 +230,9 @@ QString FileTypeRegistration::desktopFileText() const
         QStringLiteral("Icon=talvik"),
         QStringLiteral("Terminal=false"),
         QStringLiteral("Categories=Development;IDE;"),
-        QStringLiteral("MimeType=") + quakecType + QLatin1Char(';') + projectType + QLatin1Char(';') + srcType
-            + QLatin1Char(';'),
-        QStringLiteral("X-Talvik-IconRevision=") + QString::number(AppIcons::revision),
+        QStringLiteral("Keywords=QuakeC;Quake;mod;progs.src;compiler;game;"),
+        QStringLiteral("MimeType=") + quakecType + QLatin1Char(';') + projectType + QLatin1Char(';'),
+        ownMarker + QString::number(AppIcons::revision),
     };
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -196,43 +257,29 @@ QString FileTypeRegistration::mimePackageText()
         "</mime-info>\n");
 }
 
-QString FileTypeRegistration::mergeMimeApps(const QString &existing, const QStringList &mimeTypes)
+QString FileTypeRegistration::mergeMimeApps(const QString &existing, const QStringList &mimeTypes, bool takeDefaults)
 {
     QStringList lines = existing.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    qsizetype group = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed() == defaultsGroup) {
-            group = i;
-            break;
-        }
-    }
-    if (group < 0) {
-        if (!lines.isEmpty())
-            lines << QString();
-        lines << defaultsGroup;
-        group = lines.size() - 1;
-    }
-    qsizetype end = group + 1;
-    while (end < lines.size() && !lines.at(end).trimmed().startsWith(QLatin1Char('[')))
-        ++end;
+    const QString own = desktopFileName();
     for (const QString &type : mimeTypes) {
-        const QString entry = type + QLatin1Char('=') + desktopFileName();
-        bool found = false;
-        for (qsizetype i = group + 1; i < end; ++i) {
-            if (lines.at(i).section(QLatin1Char('='), 0, 0).trimmed() == type) {
-                lines[i] = entry;
-                found = true;
-            }
+        IniGroup added(lines, addedGroup);
+        const qsizetype line = added.find(type);
+        if (line < 0) {
+            added.append(type + QLatin1Char('=') + own + QLatin1Char(';'));
+        } else if (!lines.at(line).section(QLatin1Char('='), 1).split(QLatin1Char(';')).contains(own)) {
+            QString entry = lines.at(line).trimmed();
+            if (!entry.endsWith(QLatin1Char(';')) && !entry.endsWith(QLatin1Char('=')))
+                entry += QLatin1Char(';');
+            lines[line] = entry + own + QLatin1Char(';');
         }
-        if (!found) {
-            qsizetype at = end;
-            while (at > group + 1 && lines.at(at - 1).trimmed().isEmpty())
-                --at;
-            lines.insert(at, entry);
-            ++end;
-        }
+        IniGroup defaults(lines, defaultsGroup);
+        const qsizetype current = defaults.find(type);
+        if (current < 0)
+            defaults.append(type + QLatin1Char('=') + own);
+        else if (takeDefaults)
+            lines[current] = type + QLatin1Char('=') + own;
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -247,9 +294,10 @@ bool FileTypeRegistration::writeIfChanged(const QString &path, const QByteArray 
     return FileWriter::write(path, content).ok;
 }
 
-void FileTypeRegistration::writeIcons(bool drawingChanged)
+bool FileTypeRegistration::writeIcons(bool drawingChanged)
 {
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    bool written = false;
+    for (int size : iconSizes) {
         const QString path = QStringLiteral("%1/icons/hicolor/%2x%2/apps/talvik.png").arg(m_dataHome).arg(size);
         // Rendering and encoding the pictures costs more than the rest of
         // start-up: redo it only for a new drawing or a missing file.
@@ -259,23 +307,29 @@ void FileTypeRegistration::writeIcons(bool drawingChanged)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         AppIcons::programImage(size).save(&buffer, "PNG");
-        writeIfChanged(path, png);
+        written = writeIfChanged(path, png) || written;
     }
+    return written;
 }
 
-void FileTypeRegistration::refreshMimeCache()
+void FileTypeRegistration::refreshCache(const QString &tool, const QStringList &arguments)
 {
     if (!m_refreshCaches)
         return;
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    if (!tool.isEmpty())
-        QProcess::startDetached(tool, {m_dataHome + QStringLiteral("/mime")});
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (!program.isEmpty())
+        QProcess::startDetached(program, arguments);
 }
 
+// An installed entry may name the program by its bare name, found on PATH.
 bool FileTypeRegistration::pointsAtThisProgram(const QString &desktopFile) const
 {
     const QStringList args = execArguments(execLineValue(desktopFile));
-    return !args.isEmpty() && sameFile(args.first(), m_executable);
+    if (args.isEmpty())
+        return false;
+    const QString program = args.first().contains(QLatin1Char('/')) ? args.first()
+                                                                    : QStandardPaths::findExecutable(args.first());
+    return !program.isEmpty() && sameFile(program, m_executable);
 }
 
 bool FileTypeRegistration::hasSystemEntry() const
@@ -288,17 +342,40 @@ bool FileTypeRegistration::hasSystemEntry() const
     return false;
 }
 
-// The running program takes the association over with an entry of its own,
-// except an installed one: its system-wide entry serves, and a user's entry
-// left by some other copy (a build tree) would hide it, so that one goes.
-bool FileTypeRegistration::writeDesktopFile()
+// The entry an install into a prefix made beside the program: the program
+// lies in <prefix>/lib/talvik, its entry in <prefix>/share/applications.
+QString FileTypeRegistration::prefixEntry() const
 {
-    const QString userEntry = m_dataHome + QStringLiteral("/applications/") + desktopFileName();
-    if (!hasSystemEntry())
-        return writeIfChanged(userEntry, desktopFileText().toUtf8());
-    if (QFileInfo::exists(userEntry) && !pointsAtThisProgram(readText(userEntry)))
+    return QDir::cleanPath(QFileInfo(m_executable).absolutePath() + QStringLiteral("/../../share/applications/")
+                           + desktopFileName());
+}
+
+bool FileTypeRegistration::isInstalled() const
+{
+    const QString entry = prefixEntry();
+    return hasSystemEntry() || (QFileInfo::exists(entry) && pointsAtThisProgram(readText(entry)));
+}
+
+// What a build tree or an older version left under the user's folders would
+// hide or duplicate the installation's own files; the user's own files, and
+// an installation into the user's folders, stay.
+void FileTypeRegistration::removeLeftovers()
+{
+    const QString applications = m_dataHome + QStringLiteral("/applications/");
+    if (QDir::cleanPath(applications + desktopFileName()) == prefixEntry())
+        return;
+    const QString userEntry = applications + desktopFileName();
+    if (readText(userEntry).contains(QLatin1Char('\n') + ownMarker))
         QFile::remove(userEntry);
-    return false;
+    const QString mimePackage = m_dataHome + QStringLiteral("/mime/packages/talvik.xml");
+    if (readText(mimePackage) == mimePackageText() && QFile::remove(mimePackage))
+        refreshCache(QStringLiteral("update-mime-database"), {m_dataHome + QStringLiteral("/mime")});
+    bool iconRemoved = false;
+    for (int size : iconSizes)
+        iconRemoved = QFile::remove(QStringLiteral("%1/icons/hicolor/%2x%2/apps/talvik.png").arg(m_dataHome).arg(size))
+                      || iconRemoved;
+    if (iconRemoved)
+        refreshIconCache();
 }
 
 // The desktop file, icons and MIME package serve every extension: one pass
@@ -308,9 +385,32 @@ void FileTypeRegistration::writeSharedFiles()
     if (m_sharedFilesWritten)
         return;
     m_sharedFilesWritten = true;
-    writeIcons(writeDesktopFile());
+    const bool entryWritten =
+        writeIfChanged(m_dataHome + QStringLiteral("/applications/") + desktopFileName(), desktopFileText().toUtf8());
+    // Without a cache of its own the user's icon folder is searched file by
+    // file for every icon the desktop looks up.
+    if (writeIcons(entryWritten))
+        refreshIconCache();
     if (writeIfChanged(m_dataHome + QStringLiteral("/mime/packages/talvik.xml"), mimePackageText().toUtf8()))
-        refreshMimeCache();
+        refreshCache(QStringLiteral("update-mime-database"), {m_dataHome + QStringLiteral("/mime")});
+}
+
+void FileTypeRegistration::refreshIconCache()
+{
+    refreshCache(QStringLiteral("gtk-update-icon-cache"),
+                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-f"), m_dataHome + QStringLiteral("/icons/hicolor")});
+}
+
+void FileTypeRegistration::mergeUserMimeApps(const QStringList &types)
+{
+    const QString mimeApps = m_configHome + QStringLiteral("/mimeapps.list");
+    QFile existing(mimeApps);
+    QString text;
+    if (existing.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(existing.readAll());
+    else if (existing.exists())
+        return; // unreadable: leave the user's file alone rather than lose it
+    writeIfChanged(mimeApps, mergeMimeApps(text, types, m_takeDefaults).toUtf8());
 }
 
 // A path that is not valid UTF-8 comes out of the decoder with replacement
@@ -330,14 +430,17 @@ void FileTypeRegistration::RegisterFileType(const QString &extension)
     const QStringList types = mimeTypesFor(extension);
     if (types.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty() || !canRegister())
         return;
+    if (isInstalled()) {
+        // The installation's entry already declares the types; a user file
+        // naming it would outlive the package. Only the user's own request
+        // to open these files with the program is written.
+        if (!m_sharedFilesWritten)
+            removeLeftovers();
+        m_sharedFilesWritten = true;
+        if (m_takeDefaults)
+            mergeUserMimeApps(types);
+        return;
+    }
     writeSharedFiles();
-
-    const QString mimeApps = m_configHome + QStringLiteral("/mimeapps.list");
-    QFile existing(mimeApps);
-    QString text;
-    if (existing.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(existing.readAll());
-    else if (existing.exists())
-        return; // unreadable: leave the user's file alone rather than lose it
-    writeIfChanged(mimeApps, mergeMimeApps(text, types).toUtf8());
+    mergeUserMimeApps(types);
 }

@@ -4,10 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-// Makes the program the handler of ".qc" and ".src" files on a freedesktop
-// system: a .desktop file, a MIME package, the icon, and the user's default
-// applications. Everything goes under the user's XDG folders; a file is
-// rewritten only when its content changes, and any failure is ignored.
+// Makes the program a handler of ".qc" files and of progs.src on a
+// freedesktop system. An installed program has its desktop file, MIME
+// package and icons from its installation, so nothing is written for it; a
+// build tree or a relocated copy writes what is missing under the user's XDG
+// folders. The user's defaults are never replaced unasked: the program adds
+// itself to "Added Associations" and becomes the default only for a type
+// that has none, or when the user asks for it in Options. A file is rewritten
+// only when its content changes, and any failure is ignored.
 class FileTypeRegistration
 {
 public:
@@ -33,29 +37,39 @@ public:
     QString desktopFileText() const;
     static QString mimePackageText();
     // mimeapps.list with our defaults merged into whatever it held.
-    static QString mergeMimeApps(const QString &existing, const QStringList &mimeTypes);
+    // mimeapps.list with the program added for mimeTypes: in "Added
+    // Associations" always, in "Default Applications" where the type has no
+    // default, or over the user's default when takeDefaults.
+    static QString mergeMimeApps(const QString &existing, const QStringList &mimeTypes, bool takeDefaults = false);
 
     // Tests turn the detached MIME cache refresh off.
     void setRefreshCaches(bool refresh) { m_refreshCaches = refresh; }
     // The system-wide data folders, where an installed program's own entry
     // lies; by default those of XDG_DATA_DIRS.
     void setSystemDataDirs(const QStringList &dirs) { m_systemDataDirs = dirs; }
+    // The user asked (Options) for the program to open these files.
+    void setTakeDefaults(bool take) { m_takeDefaults = take; }
 
 private:
     static bool writeIfChanged(const QString &path, const QByteArray &content);
     bool canRegister();
     bool pointsAtThisProgram(const QString &desktopFile) const;
     bool hasSystemEntry() const;
-    bool writeDesktopFile();
+    QString prefixEntry() const;
+    bool isInstalled() const;
+    void removeLeftovers();
     void writeSharedFiles();
-    void writeIcons(bool drawingChanged);
-    void refreshMimeCache();
+    bool writeIcons(bool drawingChanged);
+    void refreshCache(const QString &tool, const QStringList &arguments);
+    void refreshIconCache();
+    void mergeUserMimeApps(const QStringList &types);
 
     QString m_dataHome;
     QString m_configHome;
     QString m_executable;
     QStringList m_systemDataDirs;
     bool m_refreshCaches = true;
+    bool m_takeDefaults = false;
     bool m_sharedFilesWritten = false;
     bool m_refusalReported = false;
 };

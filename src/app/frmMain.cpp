@@ -332,6 +332,8 @@ void frmMain::toolbarButtonClick(const QString &key)
 void frmMain::load(const QString &commandLine)
 {
     FileTypeRegistration registration;
+    registration.setTakeDefaults(
+        m_tlv.ReadSettingInt(SettingsKeys::OpenQuakeCFiles, SettingsKeys::OpenQuakeCFilesDefault) != 0);
     registration.RegisterFileType(QStringLiteral(".qc"));
     registration.RegisterFileType(QStringLiteral(".src"));
 

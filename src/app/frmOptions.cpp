@@ -180,10 +180,10 @@ EditorOptions frmOptions::editorOptions() const
     return EditorOptions::read(m_tlv.settings());
 }
 
-void frmOptions::showFirstRunGuidance(const QString &home, const QString &searchPath)
+void frmOptions::showFirstRunGuidance(const QString &home, const QString &searchPath, const QString &gamesFolder)
 {
     const QString folder = QuakeSetup::proposeQuakeFolder(QuakeSetup::candidateFolders(home));
-    const QStringList engines = QuakeSetup::enginesOnPath(searchPath);
+    const QStringList engines = QuakeSetup::enginesOnPath(searchPath, gamesFolder);
     const bool compiler = !QStandardPaths::findExecutable(QStringLiteral("fteqcc"),
                                                           searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts))
                                .isEmpty();

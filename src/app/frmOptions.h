@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/EditorOptions.h"
+#include "core/QuakeSetup.h"
 
 #include <QDialog>
 
@@ -44,8 +45,9 @@ public:
     void loadFromSettings();
     // First use: explains what a project needs and, where the settings hold
     // nothing yet, proposes the Quake folder and engine found under home and
-    // on searchPath.
-    void showFirstRunGuidance(const QString &home, const QString &searchPath);
+    // on searchPath or in gamesFolder.
+    void showFirstRunGuidance(const QString &home, const QString &searchPath,
+                              const QString &gamesFolder = QuakeSetup::systemGamesFolder());
     QLabel *guidanceLabel() const { return m_guidance; }
     void browseEngine();
     void chooseQuakeFolder();

@@ -9,6 +9,7 @@
 #include "core/FileWriter.h"
 #include "core/PathStyle.h"
 #include "core/ProgsSource.h"
+#include "core/QuakeSetup.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "platform/Prompter.h"
@@ -293,7 +294,8 @@ QString BuildManager::findEngine(const QString &quakeFolder, const QString &engi
         return inQuake;
     if (name.contains(style.separator()))
         return QString();
-    return QStandardPaths::findExecutable(name);
+    const QStringList folders = QuakeSetup::engineFolders(qEnvironmentVariable("PATH"));
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
 }
 
 void BuildManager::Execute()

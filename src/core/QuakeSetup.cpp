@@ -39,9 +39,26 @@ QStringList QuakeSetup::knownEngines()
             QStringLiteral("ezquake")};
 }
 
-QStringList QuakeSetup::enginesOnPath(const QString &searchPath)
+QString QuakeSetup::systemGamesFolder()
 {
-    const QStringList paths = searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+#ifdef Q_OS_WIN
+    return QString();
+#else
+    return QStringLiteral("/usr/games");
+#endif
+}
+
+QStringList QuakeSetup::engineFolders(const QString &searchPath, const QString &gamesFolder)
+{
+    QStringList folders = searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    if (!gamesFolder.isEmpty() && !folders.contains(gamesFolder))
+        folders << gamesFolder;
+    return folders;
+}
+
+QStringList QuakeSetup::enginesOnPath(const QString &searchPath, const QString &gamesFolder)
+{
+    const QStringList paths = engineFolders(searchPath, gamesFolder);
     QStringList found;
     if (paths.isEmpty())
         return found;

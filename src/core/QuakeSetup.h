@@ -18,9 +18,13 @@ public:
     static bool holdsGameData(const QString &folder);
 
     static QStringList knownEngines();
-    // The known engines found on searchPath (a PATH value), in the order of
-    // knownEngines().
-    static QStringList enginesOnPath(const QString &searchPath);
+    // Where Debian installs its engines, which is not on every user's PATH;
+    // empty where there is no such folder convention.
+    static QString systemGamesFolder();
+    // The folders of searchPath (a PATH value), then gamesFolder.
+    static QStringList engineFolders(const QString &searchPath, const QString &gamesFolder = systemGamesFolder());
+    // The known engines found in those folders, in the order of knownEngines().
+    static QStringList enginesOnPath(const QString &searchPath, const QString &gamesFolder = systemGamesFolder());
 
     // The explanation Options shows on first use, with what was found.
     static QString guidance(const QString &proposedFolder, const QStringList &engines, bool compilerFound);

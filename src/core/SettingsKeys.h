@@ -29,6 +29,10 @@ inline constexpr QLatin1StringView ShowNewDialogDefault{"0"};
 inline constexpr QLatin1StringView ShowBlank{"showblank"};
 inline constexpr QLatin1StringView WarningLevel{"warninglevel"};
 inline constexpr int WarningLevelDefault = 2;
+// The user asked for QuakeC files to open in this program even where another
+// program is their default.
+inline constexpr QLatin1StringView OpenQuakeCFiles{"openqcfiles"};
+inline constexpr int OpenQuakeCFilesDefault = 0;
 
 // The main window: 0 normal, 1 minimised, 2 maximised; placement in twips.
 inline constexpr QLatin1StringView WindowState{"windowstate"};

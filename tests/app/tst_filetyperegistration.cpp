@@ -3,6 +3,7 @@
 #include "app/FileTypeRegistration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -89,14 +90,37 @@ QStringList execArguments(const QString &desktopFile)
 // One start of the program installed at executable, registering extension
 // under the data and config folders of dir.
 void registerAt(const QTemporaryDir &dir, const QString &executable, const QStringList &extensions,
-                const QStringList &systemDataDirs = {})
+                const QStringList &systemDataDirs = {}, bool takeDefaults = false)
 {
     FileTypeRegistration registration(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")),
                                       executable);
     registration.setRefreshCaches(false);
     registration.setSystemDataDirs(systemDataDirs);
+    registration.setTakeDefaults(takeDefaults);
     for (const QString &extension : extensions)
         registration.RegisterFileType(extension);
+}
+void writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+// An installed program: <root>/usr/lib/talvik/talvik with its link in
+// usr/bin and its desktop entry, naming the link, in usr/share.
+QString installAt(const QString &root, const QByteArray &exec = QByteArray())
+{
+    const QString installed = root + QStringLiteral("/lib/talvik/talvik");
+    const QString link = root + QStringLiteral("/bin/talvik");
+    writeText(installed, "#!/bin/sh\n");
+    QFile::setPermissions(installed, QFile::permissions(installed) | QFile::ExeOwner);
+    QDir().mkpath(QFileInfo(link).path());
+    QFile::link(installed, link);
+    writeText(root + QStringLiteral("/share/applications/talvik.desktop"),
+              "[Desktop Entry]\nType=Application\nExec=" + (exec.isEmpty() ? link.toUtf8() : exec) + " %f\n");
+    return installed;
 }
 } // namespace
 
@@ -108,9 +132,12 @@ private slots:
     void registersBothTypes();
     void execLineSurvivesOddPaths_data();
     void execLineSurvivesOddPaths();
-    void installedProgramTakesEntryBack();
+    void installedProgramWritesNothing();
+    void installedProgramFoundThroughPath();
+    void installIntoUserPrefixIsLeftAlone();
     void pathNotUtf8IsNotRegistered();
-    void keepsOtherDefaults();
+    void userDefaultsKept_data();
+    void userDefaultsKept();
     void rewritesOnlyOnChange();
     void failuresAreIgnored();
 };
@@ -125,12 +152,14 @@ void tst_FileTypeRegistration::registersBothTypes()
     const QString mimeApps = readText(config + QStringLiteral("/mimeapps.list"));
     QCOMPARE(queryDefault(mimeApps, QStringLiteral("text/x-quakec")), QStringLiteral("talvik.desktop"));
     QCOMPARE(queryDefault(mimeApps, QStringLiteral("text/x-quakec-project")), QStringLiteral("talvik.desktop"));
-    QCOMPARE(queryDefault(mimeApps, QStringLiteral("application/x-wais-source")), QStringLiteral("talvik.desktop"));
+    // The type of every *.src file belongs to other programs.
+    QVERIFY(!mimeApps.contains(QStringLiteral("application/x-wais-source")));
 
     const QString desktop = readText(data + QStringLiteral("/applications/talvik.desktop"));
     QCOMPARE(execArguments(desktop), (QStringList{QStringLiteral("/opt/talvik/talvik"), QStringLiteral("--"), QStringLiteral("%f")}));
     QVERIFY(desktop.contains(QStringLiteral("Icon=talvik\n")));
-    QVERIFY(desktop.contains(QStringLiteral("MimeType=text/x-quakec;text/x-quakec-project;application/x-wais-source;")));
+    QVERIFY(desktop.contains(QStringLiteral("\nMimeType=text/x-quakec;text/x-quakec-project;\n")));
+    QVERIFY(desktop.contains(QStringLiteral("\nKeywords=")));
 
     const QString mime = readText(data + QStringLiteral("/mime/packages/talvik.xml"));
     QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.qc\"/>")));
@@ -166,50 +195,85 @@ void tst_FileTypeRegistration::execLineSurvivesOddPaths()
     for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         keys << line.section(QLatin1Char('='), 0, 0);
     QCOMPARE(keys, (QStringList{"[Desktop Entry]", "Type", "Name", "GenericName", "Comment", "Exec", "Icon", "Terminal",
-                                "Categories", "MimeType", "X-Talvik-IconRevision"}));
+                                "Categories", "Keywords", "MimeType", "X-Talvik-IconRevision"}));
     QVERIFY(!text.contains(QLatin1Char('\r')));
     QVERIFY(text.contains(QStringLiteral("\nX-Talvik-IconRevision=") + QString::number(AppIcons::revision) + '\n'));
 }
 
-// A build-tree copy takes the association for itself; an installed program
-// whose own system-wide entry exists takes it back by removing the user's
-// entry that points elsewhere.
-void tst_FileTypeRegistration::installedProgramTakesEntryBack()
+// A build-tree copy registers itself under the user's folders; the
+// installed program then writes nothing there and takes away what the copy
+// (or an older version) left, but not the user's own entry or choices.
+void tst_FileTypeRegistration::installedProgramWritesNothing()
 {
     QTemporaryDir dir;
-    const QString installed = dir.filePath(QStringLiteral("usr/lib/talvik/talvik"));
-    const QString link = dir.filePath(QStringLiteral("usr/bin/talvik"));
-    QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
-    QVERIFY(QDir().mkpath(QFileInfo(link).path()));
-    QFile program(installed);
-    QVERIFY(program.open(QIODevice::WriteOnly));
-    program.close();
-    QVERIFY(QFile::link(installed, link));
     const QString system = dir.filePath(QStringLiteral("usr/share"));
-    QVERIFY(QDir().mkpath(system + QStringLiteral("/applications")));
-    QFile systemEntry(system + QStringLiteral("/applications/talvik.desktop"));
-    QVERIFY(systemEntry.open(QIODevice::WriteOnly));
-    systemEntry.write("[Desktop Entry]\nType=Application\nExec=" + link.toUtf8() + " %f\n");
-    systemEntry.close();
-    const QString userEntry = dir.filePath(QStringLiteral("data/applications/talvik.desktop"));
+    const QString installed = installAt(dir.filePath(QStringLiteral("usr")));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString userEntry = data + QStringLiteral("/applications/talvik.desktop");
     const QString mimeApps = dir.filePath(QStringLiteral("config/mimeapps.list"));
 
     registerAt(dir, QStringLiteral("/home/me/talvik/build/bin/talvik"), {QStringLiteral(".qc")}, {system});
     QCOMPARE(execArguments(readText(userEntry)).value(0), QStringLiteral("/home/me/talvik/build/bin/talvik"));
+    QVERIFY(QFileInfo::exists(data + QStringLiteral("/icons/hicolor/48x48/apps/talvik.png")));
+    const QString associations = readText(mimeApps);
 
-    registerAt(dir, installed, {QStringLiteral(".qc")}, {system});
+    registerAt(dir, installed, {QStringLiteral(".qc"), QStringLiteral(".src")}, {system});
     QVERIFY(!QFileInfo::exists(userEntry));
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("/mime/packages/talvik.xml")));
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("/icons/hicolor/48x48/apps/talvik.png")));
+    QCOMPARE(readText(mimeApps), associations);
+
+    // An entry of the user's own stays, and a start writes nothing more.
+    writeText(userEntry, "[Desktop Entry]\nType=Application\nExec=talvik --mine %f\n");
+    registerAt(dir, installed, {QStringLiteral(".qc"), QStringLiteral(".src")}, {system});
+    QVERIFY(readText(userEntry).contains(QStringLiteral("--mine")));
+    QDir dataDir(data);
+    QStringList files;
+    for (QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << dataDir.relativeFilePath(it.next());
+    QCOMPARE(files, QStringList{QStringLiteral("applications/talvik.desktop")});
+
+    // Asked to in Options, it becomes the default over the user's choice.
+    writeText(mimeApps, "[Default Applications]\ntext/x-quakec=geany.desktop\n");
+    registerAt(dir, installed, {QStringLiteral(".qc")}, {system}, true);
     QCOMPARE(queryDefault(readText(mimeApps), QStringLiteral("text/x-quakec")), QStringLiteral("talvik.desktop"));
 
-    // An entry of the user's that names the installed program stays.
-    QVERIFY(QDir().mkpath(QFileInfo(userEntry).path()));
-    QVERIFY(QFile::copy(systemEntry.fileName(), userEntry));
-    registerAt(dir, installed, {QStringLiteral(".qc")}, {system});
-    QVERIFY(QFileInfo::exists(userEntry));
-
-    // The running copy always takes over when nothing installed names it.
+    // A copy that nothing installed names registers itself again.
     registerAt(dir, QStringLiteral("/elsewhere/talvik"), {QStringLiteral(".qc")}, {system});
     QCOMPARE(execArguments(readText(userEntry)).value(0), QStringLiteral("/elsewhere/talvik"));
+}
+
+// The packaged entry names the program by its bare name.
+void tst_FileTypeRegistration::installedProgramFoundThroughPath()
+{
+    QTemporaryDir dir;
+    const QString installed = installAt(dir.filePath(QStringLiteral("usr")), QByteArrayLiteral("talvik"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("usr/bin"))) + ':' + path);
+    registerAt(dir, installed, {QStringLiteral(".qc")}, {dir.filePath(QStringLiteral("usr/share"))});
+    qputenv("PATH", path);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config"))));
+}
+
+// cmake --install --prefix ~/.local: the user's data folder is the
+// installation's, and its files are not rewritten at start.
+void tst_FileTypeRegistration::installIntoUserPrefixIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString installed = installAt(dir.filePath(QStringLiteral("local")));
+    const QString entry = dir.filePath(QStringLiteral("local/share/applications/talvik.desktop"));
+    const QString before = readText(entry);
+    writeText(dir.filePath(QStringLiteral("local/share/icons/hicolor/48x48/apps/talvik.png")), "installed icon");
+    FileTypeRegistration registration(dir.filePath(QStringLiteral("local/share")), dir.filePath(QStringLiteral("config")),
+                                      installed);
+    registration.setRefreshCaches(false);
+    registration.setSystemDataDirs({});
+    registration.RegisterFileType(QStringLiteral(".qc"));
+    QCOMPARE(readText(entry), before);
+    QCOMPARE(readText(dir.filePath(QStringLiteral("local/share/icons/hicolor/48x48/apps/talvik.png"))),
+             QStringLiteral("installed icon"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("local/share/mime/packages/talvik.xml"))));
 }
 
 void tst_FileTypeRegistration::pathNotUtf8IsNotRegistered()
@@ -233,17 +297,52 @@ void tst_FileTypeRegistration::pathNotUtf8IsNotRegistered()
     QVERIFY(readText(errors).contains(QStringLiteral("not valid UTF-8")));
 }
 
-void tst_FileTypeRegistration::keepsOtherDefaults()
+void tst_FileTypeRegistration::userDefaultsKept_data()
 {
-    const QString existing = QStringLiteral("[Added Associations]\ntext/plain=gedit.desktop;\n\n"
-                                            "[Default Applications]\ntext/html=firefox.desktop\n"
-                                            "text/x-quakec=kate.desktop\n");
-    const QString merged = FileTypeRegistration::mergeMimeApps(existing, {QStringLiteral("text/x-quakec")});
-    QCOMPARE(queryDefault(merged, QStringLiteral("text/x-quakec")), QStringLiteral("talvik.desktop"));
-    QCOMPARE(queryDefault(merged, QStringLiteral("text/html")), QStringLiteral("firefox.desktop"));
-    QVERIFY(merged.contains(QStringLiteral("[Added Associations]\ntext/plain=gedit.desktop;")));
-    QCOMPARE(merged.count(QStringLiteral("text/x-quakec=")), 1);
-    QCOMPARE(FileTypeRegistration::mergeMimeApps(merged, {QStringLiteral("text/x-quakec")}), merged);
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("takeDefaults");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no file") << QString() << false
+                             << "[Added Associations]\ntext/x-quakec=talvik.desktop;\n\n"
+                                "[Default Applications]\ntext/x-quakec=talvik.desktop\n";
+    QTest::newRow("another program's default stays")
+        << "[Default Applications]\ntext/html=firefox.desktop\ntext/x-quakec=geany.desktop\n" << false
+        << "[Default Applications]\ntext/html=firefox.desktop\ntext/x-quakec=geany.desktop\n\n"
+           "[Added Associations]\ntext/x-quakec=talvik.desktop;\n";
+    QTest::newRow("added to the other associations")
+        << "[Added Associations]\ntext/plain=gedit.desktop;\ntext/x-quakec=kate.desktop\n\n"
+           "[Default Applications]\ntext/x-quakec=kate.desktop\n"
+        << false
+        << "[Added Associations]\ntext/plain=gedit.desktop;\ntext/x-quakec=kate.desktop;talvik.desktop;\n\n"
+           "[Default Applications]\ntext/x-quakec=kate.desktop\n";
+    QTest::newRow("asked for: the default is taken")
+        << "[Default Applications]\ntext/x-quakec=geany.desktop\n" << true
+        << "[Default Applications]\ntext/x-quakec=talvik.desktop\n\n"
+           "[Added Associations]\ntext/x-quakec=talvik.desktop;\n";
+    QTest::newRow("other groups untouched")
+        << "# mine\n[Removed Associations]\ntext/x-quakec=vim.desktop;\n" << false
+        << "# mine\n[Removed Associations]\ntext/x-quakec=vim.desktop;\n\n"
+           "[Added Associations]\ntext/x-quakec=talvik.desktop;\n\n"
+           "[Default Applications]\ntext/x-quakec=talvik.desktop\n";
+}
+
+void tst_FileTypeRegistration::userDefaultsKept()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, takeDefaults);
+    QFETCH(QString, expected);
+    const QStringList types{QStringLiteral("text/x-quakec")};
+    const QString merged = FileTypeRegistration::mergeMimeApps(existing, types, takeDefaults);
+    QCOMPARE(merged, expected);
+    // A second start changes nothing more.
+    QCOMPARE(FileTypeRegistration::mergeMimeApps(merged, types, takeDefaults), merged);
+
+    // Through a start, with the file on disk (or missing).
+    QTemporaryDir dir;
+    if (!existing.isNull())
+        writeText(dir.filePath(QStringLiteral("config/mimeapps.list")), existing.toUtf8());
+    registerAt(dir, QStringLiteral("/opt/talvik/talvik"), {QStringLiteral(".qc")}, {}, takeDefaults);
+    QCOMPARE(readText(dir.filePath(QStringLiteral("config/mimeapps.list"))), expected);
 }
 
 void tst_FileTypeRegistration::rewritesOnlyOnChange()

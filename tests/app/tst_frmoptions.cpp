@@ -196,7 +196,7 @@ void tst_frmOptions::firstRunProposals()
     const QString folderBefore = dialog.qfolder->text();
     const QString engineBefore = dialog.qengine->text();
     QVERIFY(dialog.guidanceLabel()->isHidden());
-    dialog.showFirstRunGuidance(home.path(), bin.path());
+    dialog.showFirstRunGuidance(home.path(), bin.path(), QString());
     QVERIFY(!dialog.guidanceLabel()->isHidden());
     const QString guidance = dialog.guidanceLabel()->text();
     QVERIFY(guidance.contains(QStringLiteral("three things")));

@@ -80,8 +80,14 @@ void tst_QuakeSetup::enginesOnPath()
     makeFile(b.filePath(QStringLiteral("ezquake"))); // not executable
     makeFile(b.filePath(QStringLiteral("winquake")), exec); // not an engine we know
     const QString path = a.path() + QDir::listSeparator() + b.path();
-    QCOMPARE(QuakeSetup::enginesOnPath(path), (QStringList{"darkplaces", "fteqw"}));
-    QCOMPARE(QuakeSetup::enginesOnPath(QString()), QStringList{});
+    QCOMPARE(QuakeSetup::enginesOnPath(path, QString()), (QStringList{"darkplaces", "fteqw"}));
+    QCOMPARE(QuakeSetup::enginesOnPath(QString(), QString()), QStringList{});
+    // Debian's engines lie in a games folder that PATH may not name.
+    QTemporaryDir games;
+    makeFile(games.filePath(QStringLiteral("quakespasm")), exec);
+    QCOMPARE(QuakeSetup::enginesOnPath(a.path(), games.path()), (QStringList{"quakespasm", "fteqw"}));
+    QCOMPARE(QuakeSetup::engineFolders(a.path() + QDir::listSeparator() + games.path(), games.path()),
+             (QStringList{a.path(), games.path()}));
 }
 
 void tst_QuakeSetup::guidanceSaysWhatWasFound()

@@ -22,7 +22,7 @@ check "the installed IDE has no debug sections" "! readelf -S '$prefix/lib/talvi
 check "the installed IDE has no symbol table" "! readelf -S '$prefix/lib/talvik/talvik' | grep -q '\.symtab'"
 check "the scalable icon is installed" "grep -q '<svg' '$prefix/share/icons/hicolor/scalable/apps/talvik.svg'"
 check "the PNG icons are installed" "[ -f '$prefix/share/icons/hicolor/48x48/apps/talvik.png' ]"
-check "the AppStream file is installed" "[ -f '$prefix/share/metainfo/invalid.talvik.Talvik.metainfo.xml' ]"
+check "the AppStream file is installed" "[ -f '$prefix/share/metainfo/invalid.talvik.talvik.metainfo.xml' ]"
 check "the licence is installed" "grep -q 'GNU GENERAL PUBLIC LICENSE' '$prefix/share/doc/talvik/LICENSE'"
 desktop="$prefix/share/applications/talvik.desktop"
 # A prefix with a space stays one argument: the path is quoted, and files
@@ -30,6 +30,8 @@ desktop="$prefix/share/applications/talvik.desktop"
 check "Exec quotes the path and passes files after --" \
     "grep -qxF 'Exec=\"$prefix/bin/talvik\" -- %f' '$desktop'"
 check "the desktop file names the icon" "grep -qx 'Icon=talvik' '$desktop'"
+check "the manifest names the link and the desktop file" \
+    "grep -qxF '$prefix/bin/talvik' '$build/install_manifest.txt' && grep -qxF '$desktop' '$build/install_manifest.txt'"
 for tool in update-desktop-database update-mime-database gtk-update-icon-cache; do
     if command -v "$tool" >/dev/null; then
         check "$tool was run and said so" "grep -q 'Running: $tool' '$scratch/log'"
