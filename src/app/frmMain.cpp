@@ -24,6 +24,7 @@
 #include "project/ProjectManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -121,23 +122,26 @@ void frmMain::createMenus()
     QMenu *file = addMenu(ActionIds::FileMenu, QStringLiteral("&File"));
     addItem(file, ActionIds::FileNew, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
     addItem(file, ActionIds::FileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    addItem(file, ActionIds::FileClose, QStringLiteral("&Close"));
+    addItem(file, ActionIds::FileClose, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
     addItem(file, ActionIds::FileCloseAll, QStringLiteral("Close All"));
     addItem(file, ActionIds::FileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     addItem(file, ActionIds::FileSaveAs, QStringLiteral("Save &As..."));
-    addItem(file, ActionIds::FileSaveAll, QStringLiteral("Save All"));
+    addItem(file, ActionIds::FileSaveAll, QStringLiteral("Save All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addSeparator(file, ActionIds::FileBar3);
     addItem(file, ActionIds::FilePrint, QStringLiteral("&Print..."));
     addSeparator(file, ActionIds::FileBar0);
     addItem(file, ActionIds::RecentFile1, QStringLiteral("MRUList"));
     addSeparator(file, ActionIds::FileBar1);
-    addItem(file, ActionIds::FileExit, QStringLiteral("E&xit"));
+    addItem(file, ActionIds::FileExit, QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     // The separators around the recent files show even while the list is empty.
     file->setSeparatorsCollapsible(false);
 
     QMenu *edit = addMenu(ActionIds::EditMenu, QStringLiteral("&Edit"));
-    addItem(edit, ActionIds::EditUndo, QStringLiteral("Undo"));
-    addItem(edit, ActionIds::EditRedo, QStringLiteral("Redo"));
+    // The editor answers these keys itself; the items only show them, as
+    // the menu's own shortcuts would undo twice.
+    for (QAction *shown : {addItem(edit, ActionIds::EditUndo, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
+                           addItem(edit, ActionIds::EditRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y))})
+        shown->setShortcutContext(Qt::WidgetShortcut);
     addSeparator(edit, ActionIds::EditBar4);
     addItem(edit, ActionIds::EditSelectAll, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
     addItem(edit, ActionIds::EditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -146,8 +150,8 @@ void frmMain::createMenus()
     addSeparator(edit, ActionIds::EditBar0);
     addItem(edit, ActionIds::EditFind, QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     addItem(edit, ActionIds::EditFindNext, QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
-    addItem(edit, ActionIds::EditFindFiles, QStringLiteral("Find in Files"));
-    addItem(edit, ActionIds::EditReplace, QStringLiteral("Replace..."));
+    addItem(edit, ActionIds::EditFindFiles, QStringLiteral("Find in Files"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    addItem(edit, ActionIds::EditReplace, QStringLiteral("Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H));
     addSeparator(edit, ActionIds::EditBarGoTo);
     addItem(edit, ActionIds::EditGoToLine, QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G));
     addSeparator(edit, ActionIds::EditBarCode);
@@ -167,6 +171,9 @@ void frmMain::createMenus()
     addItem(view, ActionIds::ViewUnfoldAll, QStringLiteral("&Unfold All"));
     addSeparator(view, ActionIds::ViewBar1);
     addItem(view, ActionIds::ViewWhitespace, QStringLiteral("Show &Whitespace"));
+    addSeparator(view, ActionIds::ViewBar3);
+    addItem(view, ActionIds::ViewNextPane, QStringLiteral("Next &Pane"), QKeySequence(Qt::Key_F6));
+    addItem(view, ActionIds::ViewPreviousPane, QStringLiteral("Previous Pa&ne"), QKeySequence(Qt::SHIFT | Qt::Key_F6));
 
     QMenu *tools = addMenu(ActionIds::ToolsMenu, QStringLiteral("Tools"));
     addItem(tools, ActionIds::ToolsRecMacro, QStringLiteral("Record Macro"));
@@ -317,8 +324,40 @@ void frmMain::connectCommands()
     on(ActionIds::BuildExecute, [this] { m_subsystems->build.Execute(); });
     on(ActionIds::BuildStop, [this] { m_subsystems->build.Stop(); });
     on(ActionIds::EditFindFiles, [this] { m_subsystems->findInFiles.showDialog(); });
+    on(ActionIds::ViewNextPane, [this] { cycleFocus(1); });
+    on(ActionIds::ViewPreviousPane, [this] { cycleFocus(-1); });
     on(ActionIds::ToolbarCompile, [this] { toolbarButtonClick(QStringLiteral("Compile")); });
     on(ActionIds::ToolbarExecute, [this] { toolbarButtonClick(QStringLiteral("Execute")); });
+}
+
+// The places a keyboard user works in, in the order F6 visits them: the
+// active document's editor, the project's list, the bottom pane's list.
+QList<QWidget *> frmMain::focusStops() const
+{
+    QList<QWidget *> stops;
+    if (QMdiSubWindow *window = m_mdiArea->activeSubWindow(); window && window->widget())
+        stops << window->widget();
+    if (m_projectPane && m_projectPane->isVisible() && m_projectFiles)
+        stops << m_projectFiles;
+    if (m_immediatePane && m_immediatePane->isVisible() && m_bottomPane->currentWidget())
+        stops << m_bottomPane->currentWidget();
+    return stops;
+}
+
+void frmMain::cycleFocus(int step)
+{
+    const QList<QWidget *> stops = focusStops();
+    if (stops.isEmpty())
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (focus && (focus == stops.at(i) || stops.at(i)->isAncestorOf(focus)))
+            current = i;
+    }
+    const qsizetype next = current < 0 ? (step > 0 ? 0 : stops.size() - 1)
+                                       : (current + step + stops.size()) % stops.size();
+    stops.at(next)->setFocus(Qt::ShortcutFocusReason);
 }
 
 void frmMain::toolbarButtonClick(const QString &key)

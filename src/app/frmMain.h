@@ -111,6 +111,8 @@ private:
     void fillRecentProjects();
     void handleCommandLine(const QString &commandLine);
     void rebuildWindowMenu();
+    QList<QWidget *> focusStops() const;
+    void cycleFocus(int step);
     bool runExitSequence();
     void storeExitSettings();
 

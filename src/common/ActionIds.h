@@ -61,6 +61,10 @@ inline constexpr QLatin1StringView ViewFoldAll{"mnuViewFoldAll"};
 inline constexpr QLatin1StringView ViewUnfoldAll{"mnuViewUnfoldAll"};
 inline constexpr QLatin1StringView ViewBar1{"mnuViewBar1"};
 inline constexpr QLatin1StringView ViewWhitespace{"mnuViewWhitespace"};
+inline constexpr QLatin1StringView ViewBar3{"mnuViewBar3"};
+// Focus to the next (previous) of the editor, the project pane and the bottom pane.
+inline constexpr QLatin1StringView ViewNextPane{"mnuViewNextPane"};
+inline constexpr QLatin1StringView ViewPreviousPane{"mnuViewPreviousPane"};
 inline constexpr QLatin1StringView ViewBar2{"mnuViewBar2"};
 // The Outline pane's own show/hide item, added once the pane exists.
 inline constexpr QLatin1StringView ViewOutline{"mnuViewOutline"};

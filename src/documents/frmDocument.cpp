@@ -81,7 +81,9 @@ void frmDocument::createEditor()
     for (const QKeyCombination combination :
          {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A,
           Qt::CTRL | Qt::Key_T, QKeyCombination(Qt::Key_F12), Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12,
-          Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Space}) {
+          Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Space, Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_H,
+          Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::SHIFT | Qt::Key_S, Qt::CTRL | Qt::SHIFT | Qt::Key_F,
+          QKeyCombination(Qt::Key_F6), Qt::SHIFT | Qt::Key_F6}) {
         const int key = combination.toCombined();
         for (QsciCommand *command : m_editor->standardCommands()->commands()) {
             if (command->key() == key)

@@ -109,6 +109,9 @@ void tst_ActionIds::everyNameIsWired_data()
     row("mnuViewUnfoldAll", ActionIds::ViewUnfoldAll, Kind::Command, true);
     row("mnuViewBar1", ActionIds::ViewBar1, Kind::Separator, true);
     row("mnuViewWhitespace", ActionIds::ViewWhitespace, Kind::Command, true);
+    row("mnuViewBar3", ActionIds::ViewBar3, Kind::Separator, true);
+    row("mnuViewNextPane", ActionIds::ViewNextPane, Kind::Command, true);
+    row("mnuViewPreviousPane", ActionIds::ViewPreviousPane, Kind::Command, true);
     row("mnuViewBar2", ActionIds::ViewBar2, Kind::Separator, true);
     row("mnuViewOutline", ActionIds::ViewOutline, Kind::Command, true);
     row("mnuTools", ActionIds::ToolsMenu, Kind::Menu, true);

@@ -6,7 +6,13 @@
 #include "core/SettingsStore.h"
 #include "project/ProjectManager.h"
 #include "app/Subsystems.h"
+#include "documents/frmDocument.h"
 #include "support/TestEnvironment.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QListWidget>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -56,6 +62,7 @@ private slots:
     void tiling();
     void paneProportions();
     void shortcutsUnique();
+    void f6CyclesFocus();
 
 private:
     static QStringList namesIn(const QMenu *menu, const QSet<QString> &known);
@@ -80,19 +87,19 @@ void tst_frmMain::menuTable_data()
     QTest::newRow("File") << "mnuFile" << "&File"
                           << separatorAware({{"mnuFileNew", "&New", QKeySequence(QStringLiteral("Ctrl+N"))},
                                              {"mnuFileOpen", "&Open...", QKeySequence(QStringLiteral("Ctrl+O"))},
-                                             {"mnuFileClose", "&Close", {}},
+                                             {"mnuFileClose", "&Close", QKeySequence(QStringLiteral("Ctrl+W"))},
                                              {"mnuFileCloseAll", "Close All", {}},
                                              {"mnuFileSave", "&Save", QKeySequence(QStringLiteral("Ctrl+S"))},
                                              {"mnuFileSaveAs", "Save &As...", {}},
-                                             {"mnuFileSaveAll", "Save All", {}},
+                                             {"mnuFileSaveAll", "Save All", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
                                              {"mnuFileBar3", nullptr, {}},
                                              {"mnuFilePrint", "&Print...", {}},
                                              {"mnuFileBar0", nullptr, {}},
                                              {"mnuFileBar1", nullptr, {}},
-                                             {"mnuFileExit", "E&xit", {}}});
+                                             {"mnuFileExit", "E&xit", QKeySequence(QStringLiteral("Ctrl+Q"))}});
     QTest::newRow("Edit") << "mnuEdit" << "&Edit"
-                          << separatorAware({{"mnuEditUndo", "Undo", {}},
-                                             {"mnuEditRedo", "Redo", {}},
+                          << separatorAware({{"mnuEditUndo", "Undo", QKeySequence(QStringLiteral("Ctrl+Z"))},
+                                             {"mnuEditRedo", "Redo", QKeySequence(QStringLiteral("Ctrl+Y"))},
                                              {"mnueditbar4", nullptr, {}},
                                              {"mnuEditSelectall", "Select All", QKeySequence(QStringLiteral("Ctrl+A"))},
                                              {"mnuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X"))},
@@ -101,8 +108,8 @@ void tst_frmMain::menuTable_data()
                                              {"mnuEditBar0", nullptr, {}},
                                              {"mnuEditFind", "Find", QKeySequence(QStringLiteral("Ctrl+F"))},
                                              {"mnuEditFindNext", "Find Next", QKeySequence(QStringLiteral("F3"))},
-                                             {"mnuEditFindFiles", "Find in Files", {}},
-                                             {"mnuEditReplace", "Replace...", {}},
+                                             {"mnuEditFindFiles", "Find in Files", QKeySequence(QStringLiteral("Ctrl+Shift+F"))},
+                                             {"mnuEditReplace", "Replace...", QKeySequence(QStringLiteral("Ctrl+H"))},
                                              {"mnuEditBarCode", nullptr, {}},
                                              {"mnuEditGoToDefinition", "Go to &Definition", QKeySequence(QStringLiteral("F12"))},
                                              {"mnuEditGoToDeclaration", "Go to D&eclaration", QKeySequence(QStringLiteral("Ctrl+F12"))},
@@ -476,6 +483,39 @@ void tst_frmMain::shortcutsUnique()
         }
     }
     QCOMPARE(owners.value(QKeySequence(QStringLiteral("F12"))), QStringLiteral("mnuEditGoToDefinition"));
+    QCOMPARE(owners.value(QKeySequence(QStringLiteral("F6"))), QStringLiteral("mnuViewNextPane"));
+    QCOMPARE(owners.value(QKeySequence(QStringLiteral("Shift+F6"))), QStringLiteral("mnuViewPreviousPane"));
+}
+
+// F6 walks editor, project list and bottom pane and round again; Shift+F6
+// walks back.
+void tst_frmMain::f6CyclesFocus()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    main->activateWindow();
+    QVERIFY(env.subsystems().projects.LoadProject(
+        env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\na.qc\r\n")));
+    frmDocument *document = env.subsystems().documents.NewDocument(true);
+    QVERIFY(document);
+    document->rtfText()->setFocus();
+    QTRY_VERIFY(document->isAncestorOf(QApplication::focusWidget()));
+    QWidget *bottom = main->bottomPane().currentWidget();
+    QVERIFY(bottom);
+    const auto focusIn = [](QWidget *widget) {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == widget || widget->isAncestorOf(focus));
+    };
+
+    QWidget *forward[] = {main->projectFiles(), bottom, document};
+    for (QWidget *expected : forward) {
+        main->action(QStringLiteral("mnuViewNextPane"))->trigger();
+        QTRY_VERIFY(focusIn(expected));
+    }
+    main->action(QStringLiteral("mnuViewPreviousPane"))->trigger();
+    QTRY_VERIFY(focusIn(bottom));
 }
 
 QTEST_MAIN(tst_frmMain)
