@@ -11,7 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -18,7 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>

@@ -11,7 +11,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 

@@ -22,7 +22,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QtTest>
+#include <QTest>
 
 using Base = QsciScintillaBase;
 

@@ -28,7 +28,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QToolTip>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using Sci = QsciScintillaBase;
