@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileSystemCalls.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -37,6 +39,14 @@ bool FileSystemCalls::openTemporary(QSaveFile &file, QString *reason)
     // Unbuffered: a buffered write that fails only when the buffer is
     // flushed would be counted as written.
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
+bool FileSystemCalls::openInPlace(QFile &file, QString *reason)
+{
+    if (file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return true;
     *reason = file.errorString();
     return false;
@@ -104,4 +114,14 @@ bool FileSystemCalls::commit(QSaveFile &file, QString *reason)
         return true;
     *reason = file.errorString();
     return false;
+}
+
+bool FileSystemCalls::makeFolders(const QString &path)
+{
+    return QDir().mkpath(path);
+}
+
+bool FileSystemCalls::canWriteIn(const QString &folder)
+{
+    return QFileInfo(folder).isWritable();
 }

@@ -140,10 +140,11 @@ FileWriter::Result writeInPlace(const QString &target, std::initializer_list<QBy
 {
     if (!QFileInfo(target).isFile())
         return failed(folderReason);
+    FileSystemCalls &calls = FileSystemCalls::current();
     QFile file(target);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return failed(file.errorString());
     QString reason;
+    if (!calls.openInPlace(file, &reason))
+        return failed(reason);
     QByteArray old;
     if (!readFully(file, &old, &reason))
         return failed(reason);
@@ -152,7 +153,6 @@ FileWriter::Result writeInPlace(const QString &target, std::initializer_list<QBy
     if (!copy.keep(target, old, &reason))
         return failed(reason);
 
-    FileSystemCalls &calls = FileSystemCalls::current();
     const qint64 newSize = totalSize(parts);
     // Reserving the larger of the two sizes means the old bytes always fit
     // back in, whatever happens to the new ones.
@@ -280,9 +280,9 @@ QString FileWriter::whyNotWritable(const QString &path)
     FileSystemCalls &calls = FileSystemCalls::current();
     if (!calls.openTemporary(probe, &reason)) {
         QFile file(target);
-        if (!file.exists() || !file.open(QIODevice::ReadWrite))
-            return file.exists() ? file.errorString() : reason;
-        return {};
+        if (!file.exists())
+            return reason;
+        return calls.openInPlace(file, &reason) ? QString() : reason;
     }
     const bool took = writeFully(probe, "\n", &reason);
     probe.cancelWriting();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/NewProject.h"
 
+#include "core/FileSystemCalls.h"
 #include "core/FileWriter.h"
 #include "core/ProgsSrc.h"
 
@@ -49,7 +50,7 @@ bool NewProject::copyFolder(const QString &from, const QString &to, bool replace
         if (!replace && QFileInfo::exists(target))
             continue;
         outcome->problemPath = target;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        if (!FileSystemCalls::current().makeFolders(QFileInfo(target).absolutePath()))
             return false;
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly)) {
@@ -111,7 +112,7 @@ NewProject::Outcome NewProject::create(const Request &request)
         }
     }
     outcome.problemPath = sourceFolder;
-    if (!QDir().mkpath(sourceFolder)) {
+    if (!FileSystemCalls::current().makeFolders(sourceFolder)) {
         outcome.result = Result::WriteFailed;
         return outcome;
     }

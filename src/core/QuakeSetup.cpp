@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/QuakeSetup.h"
 
+#include "core/FileSystemCalls.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -27,7 +29,7 @@ QString QuakeSetup::proposeQuakeFolder(const QStringList &candidates)
 {
     for (const QString &folder : candidates) {
         const QFileInfo info(folder);
-        if (info.isDir() && info.isWritable() && holdsGameData(folder))
+        if (info.isDir() && FileSystemCalls::current().canWriteIn(folder) && holdsGameData(folder))
             return QDir::cleanPath(info.absoluteFilePath());
     }
     return QString();

@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 enum class Kind { Command, Separator, Submenu, Menu };

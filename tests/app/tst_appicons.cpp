@@ -4,7 +4,7 @@
 #include "support/PaintedIcon.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 // The icons draw each size when first asked; whatever is asked of them must
 // come out as from an icon holding every drawn picture from the start.

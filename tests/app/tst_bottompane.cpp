@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QListView>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 // The bottom pane makes each list the first time it is needed: when the pane
 // shows, or when the list is asked for or emptied.

@@ -12,7 +12,7 @@
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 // The style's standard icons are made when first looked at; whatever is
 // asked of them must come out as from the icons the platform style makes.

@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString shippedGuide()

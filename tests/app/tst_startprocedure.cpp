@@ -6,7 +6,7 @@
 
 #include <QLabel>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class tst_StartProcedure : public QObject
 {

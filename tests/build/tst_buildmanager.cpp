@@ -18,9 +18,10 @@
 #include <QAction>
 #include <QDir>
 #include <QListView>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <Qsci/qsciscintilla.h>
 
 class tst_BuildManager : public QObject

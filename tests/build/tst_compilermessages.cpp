@@ -3,7 +3,7 @@
 #include "core/CompilerMessagesModel.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_CompilerMessages : public QObject
 {

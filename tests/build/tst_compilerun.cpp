@@ -19,7 +19,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <Qsci/qsciscintilla.h>
 
 #include <csignal>

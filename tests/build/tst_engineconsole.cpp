@@ -16,7 +16,7 @@
 #include <QListView>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QtTest>
+#include <QTest>
 #include <Qsci/qsciscintilla.h>
 
 class tst_EngineConsole : public QObject

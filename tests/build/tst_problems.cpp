@@ -27,7 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 class tst_Problems : public QObject
 {

@@ -5,7 +5,7 @@
 #include "core/MessagesFilter.h"
 #include "core/ProblemsModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_ProblemsModel : public QObject
 {

@@ -2,7 +2,7 @@
 #include "core/CommandLineOptions.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using Action = CommandLineOptions::Action;
 Q_DECLARE_METATYPE(CommandLineOptions::Action)

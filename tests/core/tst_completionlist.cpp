@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CompletionList.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QuakeCSymbol symbol(const char *name, QuakeCSymbol::Kind kind, const char *declaration)

@@ -3,7 +3,7 @@
 #include "core/EditorScheme.h"
 #include "core/MemorySettingsStore.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_EditorScheme : public QObject
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Latin1Text.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_Latin1Text : public QObject
 {

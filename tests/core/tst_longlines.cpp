@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LongLines.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Long lines cut for display: the shown text, and lines and columns
 // carried between it and the file.

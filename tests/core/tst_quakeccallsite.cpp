@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/QuakeCCallSite.h"
 
-#include <QtTest>
+#include <QTest>
 
 // "|" marks the caret in each row and is not part of the text.
 class tst_QuakeCCallSite : public QObject

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/QuakeCIdentifier.h"
 
-#include <QtTest>
+#include <QTest>
 
 // In the rows, "|" marks the position asked about and is not part of the text.
 class tst_QuakeCIdentifier : public QObject

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/QuakeSetup.h"
+#include "support/FaultyFileSystemCalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
-
-#include <unistd.h>
+#include <QTest>
 
 namespace {
 void makeFile(const QString &path, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
@@ -59,15 +58,13 @@ void tst_QuakeSetup::proposeFolder()
 
 void tst_QuakeSetup::readOnlyDataIsNotProposed()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write everywhere");
     QTemporaryDir home;
     makeFile(home.filePath(QStringLiteral("quake/id1/pak0.pak")));
     makeFile(home.filePath(QStringLiteral(".darkplaces/id1/pak0.pak")));
-    QFile::setPermissions(home.filePath(QStringLiteral("quake")), QFile::ReadOwner | QFile::ExeOwner);
+    FaultyFileSystemCalls calls(home.filePath(QStringLiteral("quake")));
+    calls.folderLocked = true;
     QCOMPARE(QuakeSetup::proposeQuakeFolder(QuakeSetup::candidateFolders(home.path())),
              home.filePath(QStringLiteral(".darkplaces")));
-    QFile::setPermissions(home.filePath(QStringLiteral("quake")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void tst_QuakeSetup::enginesOnPath()

@@ -6,7 +6,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The journal folders of runs: one per running program, claimed by a later
 // run only when the program that made it is gone.

@@ -4,7 +4,7 @@
 #include "platform/IniSettingsStore.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class tst_SettingsStore : public QObject

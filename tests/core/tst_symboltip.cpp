@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SymbolTip.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QuakeCSymbol symbol(const char *name, const char *declaration, QList<QByteArray> parameters = {}, const char *comment = "")

@@ -2,7 +2,7 @@
 // their line ends, and that a fresh copy compiles cleanly into progs the
 // engines accept.
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "app/frmMain.h"
 #include "support/TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

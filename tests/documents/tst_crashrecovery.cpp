@@ -14,7 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 // The journals of changed documents, and the offer to bring them back after
 // a run that did not end cleanly.

@@ -8,6 +8,7 @@
 #include "FileSizeLimit.h"
 #include "app/Subsystems.h"
 #include "MainWindowFixture.h"
+#include "support/FaultyFileSystemCalls.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,7 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -327,14 +328,11 @@ void tst_DocumentManager::failedWriteKeepsMark()
 
 void tst_DocumentManager::saveInReadOnlyFolder()
 {
-    if (!FileSizeLimit::permissionsBindUs())
-        QSKIP("root writes everywhere");
     const QString path = m_env->writeFile(QStringLiteral("rofolder/open.qc"), "old\r\n");
     frmDocument *document = typeInto(docs()->OpenDocument(path, 0), QStringLiteral("new "));
-    const QString folder = m_env->path(QStringLiteral("rofolder"));
-    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    FaultyFileSystemCalls calls(m_env->path(QStringLiteral("rofolder")));
+    calls.folderLocked = true;
     const bool saved = docs()->SaveDocument(document->caption(), document);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(saved);
     QCOMPARE(TestEnvironment::readFile(path), QByteArray("new old\r\n"));
     QCOMPARE(document->caption(), path);

@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 

@@ -23,7 +23,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QtTest>
+#include <QTest>
 
 using Base = QsciScintillaBase;
 

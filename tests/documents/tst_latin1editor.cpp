@@ -13,7 +13,7 @@
 #include <QAction>
 #include <QInputMethodEvent>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 // Characters an 8-bit document cannot hold never turn into "?": every way
 // text comes into the editor leaves them out and says so.

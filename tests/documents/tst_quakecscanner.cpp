@@ -2,7 +2,7 @@
 #include "common/TlvFuncs.h"
 #include "core/QuakeCScanner.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Each expected style string holds one letter per byte of the text:
 // . default, c comment, b block comment, k keyword, w second word list,

@@ -2,7 +2,7 @@
 #include "core/MemorySettingsStore.h"
 #include "core/RecentFileList.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_RecentFileList : public QObject
 {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimit.h"
 #include "core/TextFile.h"
+#include "support/FaultyFileSystemCalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 
 class tst_TextFile : public QObject
@@ -103,17 +107,19 @@ void tst_TextFile::writeFollowsSymlinkAndKeepsPermissions()
 
 void tst_TextFile::failedWriteKeepsOldFile()
 {
-    if (!FileSizeLimit::permissionsBindUs())
-        QSKIP("root writes everywhere");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.qc"));
     QVERIFY(TextFile::write(path, "old text").ok);
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-    const TextFile::Result result = TextFile::write(path, "new text");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TextFile::Result result;
+    {
+        FaultyFileSystemCalls calls(dir.path());
+        calls.filesReadOnly = true;
+        calls.folderLocked = true;
+        result = TextFile::write(path, "new text");
+    }
     QVERIFY(!result.ok);
+    QCOMPARE(result.error, QString::fromLocal8Bit(std::strerror(EACCES)));
     QCOMPARE(readAll(path), QByteArray("old text"));
 
     QVERIFY(!TextFile::write(dir.path(), "into a folder").ok);

@@ -29,7 +29,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QToolTip>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using Sci = QsciScintillaBase;

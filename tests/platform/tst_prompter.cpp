@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <QtTest>
+#include <QTest>
 
 class tst_Prompter : public QObject
 {

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -189,16 +189,12 @@ void tst_NewProject::noQuakeFolder()
 void tst_NewProject::unwritableQuakeFolder()
 {
     const QString quake = m_dir->filePath(QStringLiteral("quake"));
-    QFile::setPermissions(quake, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(quake).isWritable() && QDir().mkdir(quake + QStringLiteral("/probe"))) {
-        QDir().rmdir(quake + QStringLiteral("/probe"));
-        QFile::setPermissions(quake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("running with rights that ignore folder permissions");
-    }
+    FaultyFileSystemCalls calls(quake);
+    calls.folderLocked = true;
     const NewProject::Outcome outcome = NewProject::create(request(QStringLiteral("mymod")));
-    QFile::setPermissions(quake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(outcome.result, NewProject::Result::WriteFailed);
     QCOMPARE(outcome.projectFile, QString());
+    QVERIFY(!QFileInfo::exists(quake + QStringLiteral("/mymod")));
 }
 
 void tst_NewProject::gameFolderNameTakenByAFile()

@@ -22,7 +22,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString recent = QStringLiteral("RecentProjects");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ProjectList.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 ProjectList listOf(const QStringList &texts, int selected)

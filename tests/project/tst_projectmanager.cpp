@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Subsystems.h"
+#include "support/FaultyFileSystemCalls.h"
 #include "support/TestEnvironment.h"
 
 #include "app/frmMain.h"
@@ -19,7 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -497,10 +498,9 @@ void tst_ProjectManager::saveFailureKeepsProject()
     QFETCH(bool, readOnly);
     const QString path = writeProject(QStringLiteral("ro/progs.src"), crlf({"a.qc", "b.qc"}));
     QVERIFY(m_projects->LoadProject(path));
+    FaultyFileSystemCalls calls(QFileInfo(path).path());
     if (readOnly) {
-        QFile::setPermissions(path, QFile::ReadOwner);
-        if (QFileInfo(path).isWritable())
-            QSKIP("running with rights that ignore file permissions");
+        calls.filesReadOnly = true;
     } else {
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path));
@@ -509,7 +509,6 @@ void tst_ProjectManager::saveFailureKeepsProject()
     trigger(m_main, "mnuPFPopupTop");
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     QVERIFY(!m_projects->SaveProject());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString reason = readOnly ? QString::fromLocal8Bit(std::strerror(EACCES)) : QStringLiteral("This is a folder.");
     QCOMPARE(m_env->prompter.messages(), QStringList{"There was a problem writing to " + path + ".\n" + reason});
     if (readOnly)

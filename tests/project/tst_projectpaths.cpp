@@ -3,7 +3,7 @@
 #include "core/ProjectPaths.h"
 #include "core/RecentProjects.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_ProjectPaths : public QObject
 {

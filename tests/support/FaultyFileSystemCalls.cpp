@@ -29,9 +29,16 @@ FaultyFileSystemCalls::~FaultyFileSystemCalls()
 
 bool FaultyFileSystemCalls::affects(const QString &path) const
 {
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/');
-    return folder.startsWith(m_folder);
+    return inside(QFileInfo(path).absolutePath());
+}
+
+// A folder still to be made is judged by the nearest one that exists.
+bool FaultyFileSystemCalls::inside(const QString &folder) const
+{
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    return (QFileInfo(existing).canonicalFilePath() + QLatin1Char('/')).startsWith(m_folder);
 }
 
 bool FaultyFileSystemCalls::lateFailure(QString *reason)
@@ -45,11 +52,22 @@ bool FaultyFileSystemCalls::lateFailure(QString *reason)
 
 bool FaultyFileSystemCalls::openTemporary(QSaveFile &file, QString *reason)
 {
-    if (folderLocked && affects(file.fileName())) {
+    // A read-only file is not replaced even where the folder would allow it.
+    const bool readOnly = filesReadOnly && QFileInfo::exists(file.fileName());
+    if ((folderLocked || readOnly) && affects(file.fileName())) {
         *reason = reasonOf(EACCES);
         return false;
     }
     return FileSystemCalls::openTemporary(file, reason);
+}
+
+bool FaultyFileSystemCalls::openInPlace(QFile &file, QString *reason)
+{
+    if (filesReadOnly && affects(file.fileName())) {
+        *reason = reasonOf(EACCES);
+        return false;
+    }
+    return FileSystemCalls::openInPlace(file, reason);
 }
 
 qint64 FaultyFileSystemCalls::write(QFileDevice &file, const char *data, qint64 size, QString *reason)
@@ -110,4 +128,18 @@ bool FaultyFileSystemCalls::commit(QSaveFile &file, QString *reason)
         return false;
     }
     return FileSystemCalls::commit(file, reason);
+}
+
+bool FaultyFileSystemCalls::makeFolders(const QString &path)
+{
+    if (folderLocked && !QFileInfo(path).isDir() && inside(path))
+        return false;
+    return FileSystemCalls::makeFolders(path);
+}
+
+bool FaultyFileSystemCalls::canWriteIn(const QString &folder)
+{
+    if (folderLocked && inside(folder))
+        return false;
+    return FileSystemCalls::canWriteIn(folder);
 }

@@ -5,7 +5,7 @@
 #include "support/BareMainWindow.h"
 #include "support/TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
