@@ -29,6 +29,10 @@ inline constexpr QLatin1StringView ShowNewDialogDefault{"0"};
 inline constexpr QLatin1StringView ShowBlank{"showblank"};
 inline constexpr QLatin1StringView WarningLevel{"warninglevel"};
 inline constexpr int WarningLevelDefault = 2;
+// The QuakeC compiler chosen in Options > Compiler (empty: fteqcc on PATH)
+// and the extra arguments it is given, split as a command line is.
+inline constexpr QLatin1StringView Compiler{"qcc"};
+inline constexpr QLatin1StringView CompilerArguments{"qccargs"};
 
 // The main window: 0 normal, 1 minimised, 2 maximised; placement in twips.
 inline constexpr QLatin1StringView WindowState{"windowstate"};
