@@ -223,7 +223,7 @@ void row(const QString &figure, const QString &ours, const QString &reference, c
 void defaultCodeBase()
 {
     const QString folder = QStringLiteral(TALVIK_SOURCE_DIR "/data/qc/src");
-    const ProjectList list = ProgsSrc::read(readFile(folder + QStringLiteral("/progs.src")), QString());
+    const ProjectList list = ProgsSrc::read(readFile(folder + QStringLiteral("/progs.src")));
     QStringList files;
     for (const QString &entry : list.texts())
         files << QDir(folder).filePath(entry);

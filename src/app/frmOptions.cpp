@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmOptions.h"
 
+#include "app/CompilerOptionsPage.h"
 #include "app/EditorOptionsPage.h"
 #include "common/TlvFuncs.h"
 #include "documents/EditorPreferences.h"
@@ -143,6 +144,8 @@ void frmOptions::buildControls()
     pages->setObjectName(QStringLiteral("pages"));
     pages->addTab(program, QStringLiteral("Program"));
     pages->addTab(editorPage, QStringLiteral("Editor"));
+    compilerPage = new CompilerOptionsPage(m_tlv.prompter());
+    pages->addTab(compilerPage, QStringLiteral("Compiler"));
 
     m_guidance = new QLabel(this);
     m_guidance->setObjectName(QStringLiteral("guidance"));
@@ -171,6 +174,7 @@ void frmOptions::loadFromSettings()
     qfolder->setText(m_tlv.ReadSetting(SettingsKeys::QuakeFolder, defaultQuakeFolder()));
     qengine->setText(m_tlv.ReadSetting(SettingsKeys::QuakeEngine, defaultEngine()));
     editorPage->load(editorOptions());
+    compilerPage->load(m_tlv.ReadSetting(SettingsKeys::Compiler), m_tlv.ReadSetting(SettingsKeys::CompilerArguments));
 }
 
 EditorOptions frmOptions::editorOptions() const
@@ -234,6 +238,8 @@ void frmOptions::accept()
     m_tlv.WriteSetting(SettingsKeys::StartMax, StartMax->isChecked() ? 1 : 0);
     m_tlv.WriteSetting(SettingsKeys::QuakeEngine, qengine->text());
     m_tlv.WriteSetting(SettingsKeys::QuakeFolder, qfolder->text());
+    m_tlv.WriteSetting(SettingsKeys::Compiler, compilerPage->chosen());
+    m_tlv.WriteSetting(SettingsKeys::CompilerArguments, compilerPage->arguments());
     m_tlv.WarningLevel = nwarning;
     const EditorOptions options = editorPage->options(editorOptions());
     if (m_preferences)

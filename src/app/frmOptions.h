@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class CompilerOptionsPage;
 class EditorOptionsPage;
 class QButtonGroup;
 class QTabWidget;
@@ -41,6 +42,7 @@ public:
     QPushButton *Cancel = nullptr;
     QTabWidget *pages = nullptr;
     EditorOptionsPage *editorPage = nullptr;
+    CompilerOptionsPage *compilerPage = nullptr;
 
     void loadFromSettings();
     // First use: explains what a project needs and, where the settings hold

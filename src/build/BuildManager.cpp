@@ -7,6 +7,7 @@
 #include "common/TlvFuncs.h"
 #include "build/EngineConsole.h"
 #include "core/FileWriter.h"
+#include "core/NewerSyntax.h"
 #include "core/PathStyle.h"
 #include "core/ProgsSource.h"
 #include "core/QuakeSetup.h"
@@ -139,8 +140,13 @@ void BuildManager::Compile()
     const PathStyle style = PathStyle::native();
     QFile::remove(style.join(m_projects.state().ProjectFolder, QStringLiteral("error.log")));
     QFile::remove(logPath());
-    const QStringList arguments{QStringLiteral("-src"), m_projects.state().ProjectFolder, QStringLiteral("-allownest"),
-                                QStringLiteral("-warn"), QString::number(m_tlv.WarningLevel)};
+    QStringList arguments{QStringLiteral("-src"), m_projects.state().ProjectFolder, QStringLiteral("-allownest"),
+                          QStringLiteral("-warn"), QString::number(m_tlv.WarningLevel)};
+    const QString compiler = m_tlv.ReadSetting(SettingsKeys::Compiler);
+    if (!compiler.isEmpty())
+        arguments << QStringLiteral("-compiler") << compiler;
+    for (const QString &extra : Shell::splitUserArguments(m_tlv.ReadSetting(SettingsKeys::CompilerArguments)))
+        arguments << QStringLiteral("-compilerarg") << extra;
     // A Cancel on the way means the user does not want this compile (or the
     // run after it) yet.
     if (!m_documents.SaveAllDocuments()) {
@@ -209,6 +215,14 @@ void BuildManager::ReadCompileLog()
         m_compileSucceeded = false;
         m_projects.setProjectChanged(true);
         GoToMessage(1, m_messages.message(errorRow).text);
+        // Why an old compiler failed matters more than where it stopped.
+        for (int row = m_messages.rowCount() - 1; row >= 0; --row) {
+            if (NewerSyntax::isNotice(m_messages.message(row).text)) {
+                m_views.statusLine()->showMessage(m_messages.message(row).text + QLatin1Char(' ')
+                                                  + NewerSyntax::advice());
+                break;
+            }
+        }
         return;
     }
     if (m_projects.state().ProjectInQuakeFolder && !copyOutput())

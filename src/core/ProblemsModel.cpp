@@ -3,6 +3,8 @@
 
 #include "core/CompilerMessagesModel.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 ProblemsModel::ProblemsModel(const CompilerMessagesModel &messages, QObject *parent)
@@ -83,6 +85,15 @@ QString ProblemsModel::detailOf(const QString &text, const QString &lineText)
     return text;
 }
 
+ProblemsModel::CodedDetail ProblemsModel::splitCode(const QString &detail)
+{
+    static const QRegularExpression coded(QStringLiteral("^([A-Za-z]{1,3}\\d{1,5}): (.*)$"));
+    const QRegularExpressionMatch match = coded.match(detail);
+    if (!match.hasMatch())
+        return {QString(), detail};
+    return {match.captured(1), match.captured(2)};
+}
+
 QVariant ProblemsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
@@ -104,8 +115,10 @@ QVariant ProblemsModel::data(const QModelIndex &index, int role) const
         return item.file;
     case LineColumn:
         return item.line();
+    case CodeColumn:
+        return splitCode(detailOf(item.text, item.lineText)).code;
     case TextColumn:
-        return detailOf(item.text, item.lineText);
+        return splitCode(detailOf(item.text, item.lineText)).text;
     default:
         return {};
     }
@@ -122,6 +135,8 @@ QVariant ProblemsModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("File");
     case LineColumn:
         return QStringLiteral("Line");
+    case CodeColumn:
+        return QStringLiteral("Code");
     case TextColumn:
         return QStringLiteral("Message");
     default:

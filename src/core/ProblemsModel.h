@@ -9,12 +9,12 @@ class CompilerMessagesModel;
 
 // The errors and warnings of the compiler's log that name a place, one row
 // each in log order, as a table: kind, file, line and the message's own
-// text. Follows the messages model as it changes.
+// text, with a current compiler's code in a column of its own. Follows the messages model as it changes.
 class ProblemsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { KindColumn, FileColumn, LineColumn, TextColumn, ColumnCount };
+    enum Column { KindColumn, FileColumn, LineColumn, CodeColumn, TextColumn, ColumnCount };
     // KindRole holds a CompilerMessage::Kind, MessageRowRole the row in the
     // messages model; both on every column.
     enum Role { KindRole = Qt::UserRole + 1, MessageRowRole };
@@ -32,6 +32,14 @@ public:
 
     // What the message says after its place: "ERROR: a.qc(12): x y" says "x y".
     static QString detailOf(const QString &text, const QString &lineText);
+    // A current compiler's code at the start of a detail ("F306: Local x
+    // unused" has F306), and the detail without it; no code leaves it whole.
+    struct CodedDetail
+    {
+        QString code;
+        QString text;
+    };
+    static CodedDetail splitCode(const QString &detail);
 
 private:
     void rebuild();

@@ -58,21 +58,87 @@ QByteArray readToken(const QByteArray &text, qsizetype &pos)
     return text.mid(start, pos - start);
 }
 
+// A directive's argument is on its own line; a name on the next line is
+// not one.
+bool argumentFollows(const QByteArray &text, qsizetype pos)
+{
+    const qsizetype n = text.size();
+    while (pos < n && isBlank(text.at(pos)) && text.at(pos) != '\n')
+        ++pos;
+    if (pos >= n || text.at(pos) == '\n')
+        return false;
+    return !(text.at(pos) == '/' && pos + 1 < n && (text.at(pos + 1) == '/' || text.at(pos + 1) == '*'));
+}
+
+void skipRestOfLine(const QByteArray &text, qsizetype &pos)
+{
+    while (pos < text.size() && text.at(pos) != '\n')
+        ++pos;
+}
+
+bool isDirective(const QByteArray &text, const ProgsSource::Item &item)
+{
+    return item.name.startsWith(QLatin1Char('#')) && text.at(item.start) != '"';
+}
+
 } // namespace
 
 ProgsSource ProgsSource::parse(const QByteArray &text)
 {
     ProgsSource result;
+    QList<Item> plain;
+    // Whether each plain name stood inside an #includelist block or came
+    // from an #include, where it can only be a source.
+    QList<bool> sourceOnly;
+    bool inList = false;
     qsizetype pos = 0;
     int line = 1;
+    const auto take = [&] {
+        Item item;
+        item.line = line;
+        item.start = pos;
+        item.name = QString::fromLatin1(readToken(text, pos));
+        item.end = pos;
+        return item;
+    };
     while (skipToToken(text, pos, line)) {
-        const int tokenLine = line;
-        const Item item{QString::fromLatin1(readToken(text, pos)), tokenLine};
-        if (!result.m_hasOutput) {
+        const Item item = take();
+        if (!isDirective(text, item)) {
+            plain.append(item);
+            sourceOnly.append(inList);
+            continue;
+        }
+        const QString directive = item.name.toLower();
+        const bool named = directive == QLatin1String("#output") || directive == QLatin1String("#include")
+                           || directive == QLatin1String("#copyright");
+        if (directive == QLatin1String("#includelist")) {
+            inList = true;
+            result.m_usesIncludeList = true;
+        } else if (directive == QLatin1String("#endlist")) {
+            inList = false;
+        } else if (named && argumentFollows(text, pos)) {
+            skipToToken(text, pos, line);
+            const Item argument = take();
+            if (directive == QLatin1String("#include")) {
+                plain.append(argument);
+                sourceOnly.append(true);
+            } else if (directive == QLatin1String("#output") && !result.m_outputFromDirective) {
+                result.m_hasOutput = true;
+                result.m_outputFromDirective = true;
+                result.m_output = argument;
+            }
+        } else if (!named) {
+            // #define, #undef, #pragma and whatever else this reader does
+            // not know are the compiler's business to the end of the line.
+            skipRestOfLine(text, pos);
+        }
+    }
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (!result.m_hasOutput && !sourceOnly.at(i)) {
             result.m_hasOutput = true;
-            result.m_output = item;
+            result.m_output = plain.at(i);
         } else {
-            result.m_sources.append(item);
+            result.m_sources.append(plain.at(i));
         }
     }
     return result;

@@ -1,36 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ProgsSrc.h"
 
+#include "core/ProgsSource.h"
+
 #include <QList>
 
+#include <algorithm>
+
 namespace {
-const QString qcMark = QStringLiteral(".qc");
 const QString datMark = QStringLiteral(".dat");
+const QString qcMark = QStringLiteral(".qc");
 const QString progsDat = QStringLiteral("progs.dat");
 const QByteArray byteOrderMark("\xef\xbb\xbf");
 
-// What each line of the file is to the reader. The writer makes the header,
-// the output line and the empty line after it again by itself, so the
-// reader must not keep those as well.
-enum class Role { Kept, Entry, Header, Output, EmptyAfterOutput };
-
-void markRewritten(const QStringList &lines, QList<Role> &roles, const ProjectList &list, int outputLine,
-                   const QString &prefix)
+// The break the file uses, taken from its first one; a file without any
+// gets the CR LF the program has always written.
+QByteArray lineBreakOf(const QByteArray &text)
 {
-    if (outputLine >= 0 && roles.at(outputLine) == Role::Kept && !list.anyEntryContains(progsDat)) {
-        roles[outputLine] = Role::Output;
-        const int next = outputLine + 1;
-        if (next < lines.size() && roles.at(next) == Role::Kept && lines.at(next).isEmpty())
-            roles[next] = Role::EmptyAfterOutput;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == '\n')
+            return QByteArrayLiteral("\n");
+        if (text.at(i) == '\r')
+            return i + 1 < text.size() && text.at(i + 1) == '\n' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
     }
-    if (!ProgsSrc::writesHeader(list, prefix))
-        return;
-    // An old header in any letter case and at any place gives way to the
-    // one the writer puts at the top, so there is never a second one.
-    for (int i = 0; i < lines.size(); ++i) {
-        if (roles.at(i) == Role::Kept && lines.at(i).startsWith(prefix, Qt::CaseInsensitive))
-            roles[i] = Role::Header;
-    }
+    return QByteArrayLiteral("\r\n");
+}
+
+bool isCommentOrBlank(const QString &line)
+{
+    const QString text = line.trimmed();
+    return text.isEmpty() || text.startsWith(QLatin1String("//"));
+}
+
+// The entry's text is the line up to its name's first ".qc" (the classic
+// cut, which leaves a closing quote in the tail), else up to the name's end.
+qsizetype entryEnd(const QString &line, qsizetype start, qsizetype end)
+{
+    const qsizetype qc = line.indexOf(qcMark, start);
+    return (qc >= 0 && qc + qcMark.size() <= end) ? qc + qcMark.size() : end;
 }
 } // namespace
 
@@ -69,70 +76,106 @@ QStringList ProgsSrc::FillListFromText(const QString &text)
     return items;
 }
 
-ProjectList ProgsSrc::read(const QByteArray &bytes, const QString &headerLine)
+ProjectList ProgsSrc::read(const QByteArray &bytes)
 {
     ProjectList list;
     list.byteOrderMark = bytes.startsWith(byteOrderMark);
     const QByteArray text = list.byteOrderMark ? bytes.mid(byteOrderMark.size()) : bytes;
+    list.lineBreak = QString::fromLatin1(lineBreakOf(text));
+    list.finalBreak = text.isEmpty() || text.endsWith('\n') || text.endsWith('\r');
     const QStringList lines = splitLines(QString::fromLatin1(text));
-    QList<Role> roles(lines.size(), Role::Kept);
-    int outputLine = -1;
+    // Read as the compiler reads it, line for line; a lone CR counts as a
+    // break here as it does in the pane.
+    const ProgsSource project = ProgsSource::parse(lines.join(QLatin1Char('\n')).toLatin1());
+    QList<ProgsSource::Item> sources = project.sources();
+    const ProgsSource::Item output = project.output();
+    list.hasOutputLine = project.hasOutput()
+                         && (project.outputFromDirective() || output.name.contains(datMark, Qt::CaseInsensitive));
+    if (list.hasOutputLine) {
+        list.output = output.name;
+    } else {
+        // A list without an output line: every name is a source, and the
+        // writer puts the usual output line at the top.
+        list.output = defaultOutput();
+        if (project.hasOutput())
+            sources.prepend(output);
+    }
+    std::sort(sources.begin(), sources.end(),
+              [](const ProgsSource::Item &a, const ProgsSource::Item &b) { return a.start < b.start; });
+
+    QList<qsizetype> lineStarts;
+    qsizetype offset = 0;
+    for (const QString &line : lines) {
+        lineStarts << offset;
+        offset += line.size() + 1;
+    }
+    QStringList pending;
+    qsizetype next = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (outputLine < 0) {
-            const qsizetype dat = line.indexOf(datMark, 0, Qt::CaseInsensitive);
-            if (dat >= 0) {
-                outputLine = i;
-                list.output = line.left(dat + datMark.size());
-                list.outputTail = line.mid(dat + datMark.size());
-            }
-        }
-        const qsizetype qc = line.indexOf(qcMark);
-        if (qc >= 0) {
-            roles[i] = Role::Entry;
-            list.entries.append(ProjectEntry{line.left(qc + qcMark.size()), {}, line.mid(qc + qcMark.size())});
-            if (i == outputLine) {
-                // The entry writes this line back whole.
-                list.entries.last().carriesOutput = true;
-                list.outputTail.clear();
-            }
-        }
-    }
-    if (outputLine < 0)
-        list.output = defaultOutput();
-
-    markRewritten(lines, roles, list, outputLine, headerPrefix(headerLine));
-    QStringList pending;
-    int entry = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (roles.at(i) == Role::Entry) {
-            list.entries[entry++].kept = pending;
+        // One entry per line: the first name on it carries the line.
+        bool entry = false;
+        while (next < sources.size() && sources.at(next).line - 1 == i) {
+            const ProgsSource::Item &item = sources.at(next++);
+            if (entry)
+                continue;
+            entry = true;
+            const qsizetype cut = entryEnd(line, item.start - lineStarts.at(i), item.end - lineStarts.at(i));
+            list.entries.append(ProjectEntry{line.left(cut), pending, line.mid(cut)});
             pending.clear();
-        } else if (roles.at(i) == Role::Kept) {
-            pending << lines.at(i);
         }
+        if (entry)
+            continue;
+        pending << line;
     }
     list.trailing = pending;
+    if (!list.entries.isEmpty()) {
+        // The output line and the directives above the first entry, and the
+        // blank lines after them, stay at the top when entries move; the
+        // comments just above the entry go with it.
+        QStringList &kept = list.entries.first().kept;
+        qsizetype split = kept.size();
+        while (split > 0 && isCommentOrBlank(kept.at(split - 1)))
+            --split;
+        while (split < kept.size() && kept.at(split).trimmed().isEmpty())
+            ++split;
+        list.head = kept.mid(0, split);
+        kept = kept.mid(split);
+    }
     return list;
 }
 
 QByteArray ProgsSrc::write(const ProjectList &list, const QString &headerLine)
 {
+    const QString prefix = headerPrefix(headerLine);
+    const bool header = writesHeader(list, prefix);
     QStringList lines;
-    if (writesHeader(list, headerPrefix(headerLine)))
+    if (header)
         lines << headerLine;
-    if (!list.anyEntryContains(progsDat) && !list.anyEntryCarriesOutput())
-        lines << list.output + list.outputTail << QString();
+    if (!list.hasOutputLine && !list.anyEntryContains(progsDat))
+        lines << list.output << QString();
+    // An old header in any letter case gives way to the one written at the
+    // top, so there is never a second one.
+    const auto keep = [&](const QStringList &kept) {
+        for (const QString &line : kept) {
+            if (!(header && line.startsWith(prefix, Qt::CaseInsensitive)))
+                lines << line;
+        }
+    };
+    keep(list.head);
     for (const ProjectEntry &entry : list.entries) {
-        lines << entry.kept;
+        keep(entry.kept);
         lines << entry.text + entry.tail;
     }
-    lines << list.trailing;
+    keep(list.trailing);
 
     QByteArray bytes = list.byteOrderMark ? byteOrderMark : QByteArray();
-    for (const QString &line : lines) {
-        bytes += line.toLatin1();
-        bytes += "\r\n";
+    const QByteArray lineBreak = list.lineBreak.toLatin1();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bytes += lines.at(i).toLatin1();
+        // An empty last line is a line only with its break.
+        if (i + 1 < lines.size() || list.finalBreak || lines.at(i).isEmpty())
+            bytes += lineBreak;
     }
     return bytes;
 }

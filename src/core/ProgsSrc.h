@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// The progs.src format: the pane shows only the lines that name a ".qc"
-// file, but every other line of the file is kept where it was, so that
-// loading and saving (which every compile does) never loses what the user
-// wrote there.
+// The progs.src format: the pane shows only the lines that name a source the
+// compiler reads (ProgsSource decides which), but every other line of the
+// file (directives, comments, blank lines, the output line) is kept where
+// it was, with the file's own line breaks, so that a changed list changes
+// only its own lines.
 class ProgsSrc
 {
 public:
@@ -18,9 +19,9 @@ public:
     // the compiler take the first source as its output and overwrite it.
     static QString defaultOutput() { return QStringLiteral("../progs.dat"); }
 
+    static ProjectList read(const QByteArray &bytes);
     // headerLine is the line this program writes at the top; an old one of
     // any version is recognised by its first 15 characters.
-    static ProjectList read(const QByteArray &bytes, const QString &headerLine);
     static QByteArray write(const ProjectList &list, const QString &headerLine);
 
     // Whether write puts a header line at the top: not when the first entry

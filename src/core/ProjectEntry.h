@@ -12,9 +12,6 @@ struct ProjectEntry
     QString text;
     QStringList kept;
     QString tail;
-    // The line is also the file's output line, so the writer must not add
-    // that line a second time.
-    bool carriesOutput = false;
 
     bool operator==(const ProjectEntry &other) const = default;
 };

@@ -19,15 +19,6 @@ bool ProjectList::anyEntryContains(const QString &text) const
     return false;
 }
 
-bool ProjectList::anyEntryCarriesOutput() const
-{
-    for (const ProjectEntry &entry : entries) {
-        if (entry.carriesOutput)
-            return true;
-    }
-    return false;
-}
-
 void ProjectList::select(int index)
 {
     m_selected = (index >= 0 && index < count()) ? index : -1;

@@ -13,11 +13,21 @@ class ProjectList
 {
 public:
     QList<ProjectEntry> entries;
+    // Kept lines above the first entry that never move with it: the output
+    // line and the directives before the list.
+    QStringList head;
     // Kept lines after the last entry.
     QStringList trailing;
-    // The output line up to its ".dat", and what followed on that line.
+    // The output the file names (its #output argument or first name); the
+    // usual one when it names none.
     QString output;
-    QString outputTail;
+    // The file has its own output line, kept where it is among the other
+    // lines; without one the writer puts output at the top.
+    bool hasOutputLine = false;
+    // The file's own line break and whether its last line ended with one,
+    // so that a changed list leaves every other line as it was.
+    QString lineBreak = QStringLiteral("\r\n");
+    bool finalBreak = true;
     // The file began with a UTF-8 byte-order mark, which is not part of its
     // text but goes back where it was.
     bool byteOrderMark = false;
@@ -25,7 +35,6 @@ public:
     int count() const { return int(entries.size()); }
     QStringList texts() const;
     bool anyEntryContains(const QString &text) const;
-    bool anyEntryCarriesOutput() const;
 
     int selected() const { return m_selected; }
     // An index outside the list means no selection.

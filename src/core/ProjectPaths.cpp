@@ -5,6 +5,7 @@
 
 namespace {
 const int projectNameLength = 10; // a separator and "progs.src"
+const QString includeWord = QStringLiteral("#include");
 
 bool isSeparator(QChar c, const PathStyle &style)
 {
@@ -102,14 +103,30 @@ QString ProjectPaths::RelativeToProject(const QString &path, const QString &proj
 
 QString ProjectPaths::entryName(const QString &entry)
 {
-    const qsizetype qc = entry.indexOf(QStringLiteral(".qc"));
+    qsizetype start = 0;
+    const auto skipBlanks = [&] {
+        while (start < entry.size() && isBlank(entry.at(start)))
+            ++start;
+    };
+    skipBlanks();
+    // A comment in front of the name and the word of an #include line are
+    // not part of it.
+    while (entry.mid(start, 2) == QLatin1String("/*")) {
+        const qsizetype close = entry.indexOf(QLatin1String("*/"), start + 2);
+        if (close < 0)
+            return QString();
+        start = close + 2;
+        skipBlanks();
+    }
+    if (entry.mid(start, includeWord.size()).compare(includeWord, Qt::CaseInsensitive) == 0) {
+        start += includeWord.size();
+        skipBlanks();
+    }
+    if (start < entry.size() && entry.at(start) == QLatin1Char('"'))
+        ++start;
+    const qsizetype qc = entry.indexOf(QStringLiteral(".qc"), start);
     if (qc < 0)
         return QString();
-    qsizetype start = 0;
-    while (start < qc && isBlank(entry.at(start)))
-        ++start;
-    if (entry.at(start) == QLatin1Char('"'))
-        ++start;
     return entry.mid(start, qc + 3 - start);
 }
 

@@ -33,6 +33,10 @@ inline constexpr int WarningLevelDefault = 2;
 // program is their default.
 inline constexpr QLatin1StringView OpenQuakeCFiles{"openqcfiles"};
 inline constexpr int OpenQuakeCFilesDefault = 0;
+// The QuakeC compiler chosen in Options > Compiler (empty: fteqcc on PATH)
+// and the extra arguments it is given, split as a command line is.
+inline constexpr QLatin1StringView Compiler{"qcc"};
+inline constexpr QLatin1StringView CompilerArguments{"qccargs"};
 
 // The main window: 0 normal, 1 minimised, 2 maximised; placement in twips.
 inline constexpr QLatin1StringView WindowState{"windowstate"};

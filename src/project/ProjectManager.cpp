@@ -123,11 +123,12 @@ bool ProjectManager::LoadProject(const QString &givenPath)
     if (location.inQuakeFolder)
         m_state.ProjectGameDir = location.gameDir;
 
-    const ProjectList list = ProgsSrc::read(bytes, m_tlv.ProjectHeaderLine);
+    const ProjectList list = ProgsSrc::read(bytes);
     m_state.ProjectOutput = list.output;
     m_main.setProjectControlsVisible(true);
     m_pane->show(list);
     m_diskBytes = bytes;
+    m_listBytes = projectBytes();
     RecentProjects::AddRecentProject(m_tlv.settings(), path);
     emit projectChanged();
     return true;
@@ -152,6 +153,14 @@ bool ProjectManager::SaveProject()
 {
     if (!isOpen())
         return false;
+    // An unchanged list leaves the file byte for byte as the modder wrote
+    // it (every compile saves), unless the file changed under it and the
+    // question below must be asked.
+    QByteArray onDisk;
+    if (projectBytes() == m_listBytes && readWholeFile(m_state.ProjectFile, &onDisk) && onDisk == m_diskBytes) {
+        m_pane->markSaved();
+        return true;
+    }
     switch (askAboutChangeOnDisk()) {
     case DiskAnswer::Reloaded:
         return true;
@@ -167,6 +176,7 @@ bool ProjectManager::SaveProject()
         return false;
     }
     m_diskBytes = bytes;
+    m_listBytes = bytes;
     m_pane->markSaved();
     return true;
 }
@@ -220,6 +230,7 @@ void ProjectManager::ClearProject()
     m_state = ProjectState();
     m_state.ProjectChanged = changed;
     m_diskBytes.clear();
+    m_listBytes.clear();
     m_pane->clear();
     m_main.setProjectControlsVisible(false);
     emit projectChanged();

@@ -95,6 +95,9 @@ private:
     DocumentManager &m_documents;
     ProjectPane *m_pane = nullptr;
     QByteArray m_diskBytes; // progs.src as last read or written
+    // What the list as last read or written would write: the same bytes
+    // now mean the list did not change.
+    QByteArray m_listBytes;
     QPointer<frmNewDialog> m_newDialog;
     QPointer<frmNewProject> m_wizard;
 };

@@ -2,7 +2,10 @@
 #include "common/TlvFuncs.h"
 #include "app/frmMain.h"
 #include "app/frmOptions.h"
+#include "app/CompilerOptionsPage.h"
 #include "support/TestEnvironment.h"
+
+#include <QComboBox>
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,6 +30,7 @@ private slots:
     void quakeFolderButton();
     void oneInstanceLoadedAfresh();
     void levelOutsideRange();
+    void compilerPage();
     void firstRunProposals_data();
     void firstRunProposals();
 
@@ -75,6 +79,42 @@ void tst_frmOptions::okWritesEveryKey()
     QCOMPARE(env.tlv->WarningLevel, 0);
     // The level reaches the store only at exit.
     QVERIFY(!env.settings.contains(s(), QStringLiteral("warninglevel")));
+}
+
+// The compilers on PATH are offered with the version each reports, any
+// program can be picked, and the choice and its arguments are stored on OK.
+void tst_frmOptions::compilerPage()
+{
+    TestEnvironment env;
+    const auto program = [&env](const QString &name, const QByteArray &says) {
+        const QString path = env.writeFile(name, "#!/bin/sh\necho '" + says + "'\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return path;
+    };
+    const QString fteqcc = program(QStringLiteral("path bin/fteqcc"), "FTEQCC Version: 1.2.3-test");
+    const QString gmqcc = program(QStringLiteral("path bin/gmqcc"), "GMQCC 0.3.6 Built Jan 1 2020");
+    const QString picked = program(QStringLiteral("my tools/new qcc"), "no version here");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(env.path(QStringLiteral("path bin"))));
+    env.settings.write(s(), QStringLiteral("qcc"), gmqcc);
+    frmOptions dialog(*env.tlv, nullptr);
+    qputenv("PATH", oldPath);
+
+    QComboBox *list = dialog.compilerPage->compilers;
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    QCOMPARE(shown, (QStringList{"fteqcc found on PATH when compiling", "fteqcc (version 1.2.3-test, " + fteqcc + ")",
+                                 "gmqcc (version 0.3.6, " + gmqcc + ")"}));
+    QCOMPARE(list->currentIndex(), 2);
+
+    env.prompter.answerOpenFile(picked);
+    QTest::mouseClick(dialog.compilerPage->browse, Qt::LeftButton);
+    QCOMPARE(list->currentText(), "new qcc (reports no version, " + picked + ")");
+    dialog.compilerPage->extraArguments->setText(QStringLiteral("-Wall \"-DNAME=a b\""));
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    QCOMPARE(env.settings.read(s(), QStringLiteral("qcc")), picked);
+    QCOMPARE(env.settings.read(s(), QStringLiteral("qccargs")), QStringLiteral("-Wall \"-DNAME=a b\""));
 }
 
 void tst_frmOptions::cancelWritesNothing()

@@ -45,6 +45,8 @@ class tst_CompileRun : public QObject
 {
     Q_OBJECT
 private slots:
+    void chosenCompilerBuilds();
+    void oldCompilerIsExplained();
     void init();
     void cleanup();
     void errorOpensTheFileAtTheLine();
@@ -172,10 +174,9 @@ void tst_CompileRun::cleanCompileCopiesIntoGameFolder()
     QVERIFY(copied.size() > 100);
     QCOMPARE(copied, TestEnvironment::readFile(QDir::cleanPath(m_env->tlv->compileFolder() + QLatin1Char('/') + built)));
     QCOMPARE(TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("sub/b.qc"))), sourceBefore);
-    // The output lines were saved back as they were written.
-    const QByteArray saved = TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("progs.src")));
-    for (const QByteArray &line : QList<QByteArray>(outputLines.split('\n')))
-        QVERIFY2(saved.contains("\n" + (line.endsWith('\r') ? line.chopped(1) : line) + "\r\n"), saved.constData());
+    // The compile saved the project first, and left its unchanged list byte for byte as it was.
+    QCOMPARE(TestEnvironment::readFile(QDir(m_src).filePath(QStringLiteral("progs.src"))),
+             outputLines + "\r\n\r\ndefs.qc\r\nsub/b.qc\r\n");
     // fteqcc's own files stay out of the project.
     QVERIFY(!QFile::exists(QDir(m_src).filePath(QStringLiteral("fteqcc.log"))));
     QVERIFY(!QFile::exists(QDir(m_src).filePath(QStringLiteral("progs.lno"))));
@@ -219,6 +220,52 @@ void tst_CompileRun::executeRunsTheEngine()
     const QByteArray expected = m_quake.toLocal8Bit() + "\n[-game]\n[my mod]\n[-nosound]\n[+map]\n[e1 m1]\n";
     QCOMPARE(TestEnvironment::readFile(record), expected);
     QVERIFY(!m_subsystems->build.RunAfterCompile());
+}
+
+// The compiler chosen in Options > Compiler builds every compile, with its
+// extra arguments; TALVIK_QCC still decides for scripts.
+void tst_CompileRun::chosenCompilerBuilds()
+{
+    openProject("void() foo = { x = 2; };\r\n");
+    const auto stub = [this](const QString &name) {
+        const QString record = m_env->path(name + QStringLiteral(".args"));
+        const QString path = m_env->writeFile(QStringLiteral("my bin/") + name,
+                                              "#!/bin/sh\necho \"$@\" > '" + record.toLocal8Bit()
+                                                  + "'\necho data > progs.dat\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return std::make_pair(path, record);
+    };
+    const auto [chosen, chosenRecord] = stub(QStringLiteral("current qcc"));
+    const auto [scripted, scriptedRecord] = stub(QStringLiteral("scripted qcc"));
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("qcc"), chosen);
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("qccargs"), QStringLiteral("-Fautoproto \"-DA B\""));
+
+    m_subsystems->build.Compile();
+    waitForCompile();
+    QVERIFY(m_subsystems->build.CompileSucceeded());
+    const QByteArray arguments = TestEnvironment::readFile(chosenRecord).trimmed();
+    QVERIFY2(arguments.endsWith(" -Fautoproto -DA B"), arguments.constData());
+
+    qputenv("TALVIK_QCC", QFile::encodeName(scripted));
+    m_subsystems->build.Compile();
+    waitForCompile();
+    QVERIFY(QFile::exists(scriptedRecord));
+}
+
+// Debian's fteqcc stops on a "#0:" builtin; the user is told why, and where
+// to choose a compiler that builds it.
+void tst_CompileRun::oldCompilerIsExplained()
+{
+    openProject("enum { RED, GREEN };\r\nvoid(string s) say = #0:say;\r\n");
+    m_subsystems->build.Compile();
+    waitForCompile();
+    QVERIFY(!m_subsystems->build.CompileSucceeded());
+    const QString status = m_main->statusLine()->currentMessage();
+    QVERIFY2(status.startsWith(QStringLiteral("The compiler fteqcc (reports no version, ")), qPrintable(status));
+    QVERIFY2(status.endsWith(QStringLiteral(" is older than this code: it does not understand builtins numbered with "
+                                            "a name (\"#0:name\") (sub/b.qc line 2). Current QuakeC compilers build it: "
+                                            "choose a current FTEQCC in Options > Compiler.")),
+             qPrintable(status));
 }
 
 void tst_CompileRun::stopEndsDriverAndCompiler_data()

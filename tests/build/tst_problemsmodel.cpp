@@ -30,7 +30,7 @@ namespace {
 const char *const mixedLog = "defs.qc\n"
                              "ERROR: defs.qc(3): first\n"
                              "in function main (line 4),\n"
-                             "WARNING: sub/b.qc(7): unused\n"
+                             "WARNING: sub/b.qc(7): F306: unused\n"
                              "ERROR: out of memory\n"
                              "warning sub/b.qc(9): late\n"
                              "ERROR x.qc\n";
@@ -73,18 +73,18 @@ void tst_ProblemsModel::table()
     messages.setLog(QString::fromLatin1(mixedLog));
     ProblemsModel problems(messages);
     QCOMPARE(problems.rowCount(), 3);
-    QCOMPARE(problems.columnCount(), 4);
-    const QList<QStringList> expected{{"Error", "defs.qc", "3", "first"},
-                                      {"Warning", "sub/b.qc", "7", "unused"},
-                                      {"Warning", "sub/b.qc", "9", "late"}};
+    QCOMPARE(problems.columnCount(), 5);
+    const QList<QStringList> expected{{"Error", "defs.qc", "3", "", "first"},
+                                      {"Warning", "sub/b.qc", "7", "F306", "unused"},
+                                      {"Warning", "sub/b.qc", "9", "", "late"}};
     const QList<int> messageRows{1, 3, 5};
     for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column)
+        for (int column = 0; column < ProblemsModel::ColumnCount; ++column)
             QCOMPARE(problems.index(row, column).data().toString(), expected[row][column]);
         QCOMPARE(problems.index(row, 2).data(ProblemsModel::MessageRowRole).toInt(), messageRows[row]);
         QCOMPARE(problems.index(row, 0).data(ProblemsModel::KindRole).toInt(),
                  int(row == 0 ? Kind::Error : Kind::Warning));
-        QCOMPARE(problems.index(row, 3).data(Qt::ToolTipRole).toString(), messages.message(messageRows[row]).text);
+        QCOMPARE(problems.index(row, ProblemsModel::TextColumn).data(Qt::ToolTipRole).toString(), messages.message(messageRows[row]).text);
         QCOMPARE(problems.rowOfMessage(messageRows[row]), row);
     }
     // The line sorts as a number, not as text.

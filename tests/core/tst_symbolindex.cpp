@@ -367,7 +367,7 @@ QString codeBaseFolder()
 SymbolIndex codeBaseIndex(QStringList *files)
 {
     const QString folder = codeBaseFolder();
-    const ProjectList list = ProgsSrc::read(readAll(folder + QStringLiteral("/progs.src")), QString());
+    const ProjectList list = ProgsSrc::read(readAll(folder + QStringLiteral("/progs.src")));
     SymbolIndex index;
     for (const QString &entry : list.texts()) {
         const QString path = QDir(folder).filePath(entry);

@@ -44,6 +44,10 @@ private slots:
     void brokenCompilers();
     void compilerOptions_data();
     void compilerOptions();
+    void directivesReachTheCompiler();
+    void everyMessageForm();
+    void oldCompilerIsExplained_data();
+    void oldCompilerIsExplained();
     void sigtermEndsTheCompiler_data();
     void sigtermEndsTheCompiler();
 
@@ -268,7 +272,7 @@ void tst_Frikqcc::compilerNotFound()
     QVERIFY(!result.log.isEmpty());
     QCOMPARE(result.log.constFirst(),
              QStringLiteral("ERROR: progs.src(1): The QuakeC compiler \"no-such-qcc-here\" was not found: "
-                            "install fteqcc, or name the compiler in TALVIK_QCC"));
+                            "install fteqcc, or choose one in Options > Compiler"));
 }
 
 void tst_Frikqcc::brokenCompilers_data()
@@ -340,6 +344,95 @@ void tst_Frikqcc::compilerOptions()
     QFile out(QDir(m_work).filePath(QStringLiteral("../progs.dat")));
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), QByteArray("data\n"));
+}
+
+// A current compiler needs the project's #define and #pragma lines: this
+// one fails without them, compiles the sources the project names, and
+// reports an error at a place the driver must lead back to the project.
+void tst_Frikqcc::directivesReachTheCompiler()
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVIK_QCC"),
+               stubCompiler("tr -d '\\r' < progs.src > flat\n"
+                            "grep -qx '#define GRENADE_BOUNCE_FIX' flat || { echo 'progs.src:1: error: no define'; exit 1; }\n"
+                            "grep -qx '#pragma autoproto' flat || { echo 'progs.src:1: error: no pragma'; exit 1; }\n"
+                            "grep -qx '#includelist' flat || exit 1\n"
+                            "sed -n 's/^\"\\(.*\\)\".*/\\1/p' flat | while IFS= read -r f; do\n"
+                            "  echo \"compiling $f\"; test -f \"$f\" || echo \"progs.src:1: error: no $f\"; done\n"
+                            "n=$(grep -n 'spawn.qc' flat | cut -d: -f1)\n"
+                            "echo \"progs.src:$n: warning: listed here\"\n"
+                            "echo data > \"$(sed -n 's/^#output //p' flat)\""));
+    const QByteArray project = "#copyright \"me\"\r\n#output \"../progs.dat\"\r\n#define GRENADE_BOUNCE_FIX\r\n"
+                               "#pragma autoproto\r\n\r\n#includelist\r\ndefs.qc\r\n// func_fade.qc // Bad behavior\r\n"
+                               "monsters/spawn.qc // registered\r\n#endlist\r\n";
+    write(QStringLiteral("my mod/src/progs.src"), project);
+    write(QStringLiteral("my mod/src/defs.qc"), "float x;\n");
+    write(QStringLiteral("my mod/src/monsters/spawn.qc"), "float y;\n");
+    const QString src = m_dir->filePath(QStringLiteral("my mod/src"));
+    const auto before = snapshot(src);
+    const Result result = run(src, {}, env);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.log.join('\n')));
+    QCOMPARE(result.log, (QStringList{"defs.qc", "monsters/spawn.qc", "WARNING: progs.src(9): listed here"}));
+    QFile out(QDir(m_work).filePath(QStringLiteral("../progs.dat")));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("data\n"));
+    QCOMPARE(snapshot(src), before);
+}
+
+// The forms current compilers print, each with its kind kept.
+void tst_Frikqcc::everyMessageForm()
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVIK_QCC"),
+               stubCompiler("echo 'compiling fight.qc'\n"
+                            "echo 'fight.qc:319: warning F306: Local \"x\" is unused'\n"
+                            "echo 'hud.qc:308:14: warning F314: Implicit cast from int to float'\n"
+                            "echo 'defs.qc:40: note: x is defined here'\n"
+                            "echo 'in function W_FireAxe (line 23),'\n"
+                            "echo 'hud.qc:12:3: error Q601: Unknown value \"y\"'\n"
+                            "echo 'hud.qc:13: error: Type mismatch'\n"
+                            "exit 1"));
+    write(QStringLiteral("mod/src/progs.src"), "../progs.dat\nfight.qc\nhud.qc\n");
+    write(QStringLiteral("mod/src/fight.qc"), "float x;\n");
+    write(QStringLiteral("mod/src/hud.qc"), "float y;\n");
+    const Result result = run(m_dir->filePath(QStringLiteral("mod/src")), {}, env);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.log, (QStringList{"fight.qc", "WARNING: fight.qc(319): F306: Local \"x\" is unused",
+                                      "WARNING: hud.qc(308): F314: Implicit cast from int to float",
+                                      "defs.qc:40: note: x is defined here", "in function W_FireAxe (line 23),",
+                                      "ERROR: hud.qc(12): Q601: Unknown value \"y\"", "ERROR: hud.qc(13): Type mismatch"}));
+}
+
+void tst_Frikqcc::oldCompilerIsExplained_data()
+{
+    QTest::addColumn<QByteArray>("project");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("#0: builtin after an enum")
+        << QByteArray("../progs.dat\ndefs.qc\n") << QByteArray("enum { RED, GREEN };\nvoid(string s) say = #0:say;\n")
+        << "it does not understand builtins numbered with a name (\"#0:name\") (defs.qc line 2).";
+    QTest::newRow("directives in progs.src")
+        << QByteArray("#pragma target fte\n../progs.dat\n#includelist\ndefs.qc\n#endlist\n") << QByteArray("float x;\n")
+        << "it does not understand the \"#pragma\" line of progs.src (progs.src line 1).";
+}
+
+// Debian's fteqcc is from 2009: its own error is followed by why it failed
+// and what builds the code.
+void tst_Frikqcc::oldCompilerIsExplained()
+{
+    requireFteqcc();
+    QFETCH(QByteArray, project);
+    QFETCH(QByteArray, source);
+    QFETCH(QString, notice);
+    write(QStringLiteral("mod/src/progs.src"), project);
+    write(QStringLiteral("mod/src/defs.qc"), source);
+    const Result result = run(m_dir->filePath(QStringLiteral("mod/src")));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.log.size() >= 3);
+    const QString fteqcc = QStandardPaths::findExecutable(QStringLiteral("fteqcc"));
+    QCOMPARE(result.log.at(result.log.size() - 2),
+             "The compiler fteqcc (reports no version, " + fteqcc + ") is older than this code: " + notice);
+    QCOMPARE(result.log.last(), QStringLiteral("Current QuakeC compilers build it: choose a current FTEQCC in Options > Compiler."));
 }
 
 void tst_Frikqcc::sigtermEndsTheCompiler_data()

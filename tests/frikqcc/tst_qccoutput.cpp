@@ -156,6 +156,19 @@ void tst_QccOutput::lineShapes_data()
     QTest::newRow("fatal without place") << QByteArray("************ ERROR ************\nOut of space\n")
                                          << QStringList{"ERROR: progs.src(1): Out of space"};
     QTest::newRow("empty") << QByteArray() << QStringList();
+    // The forms current compilers print.
+    QTest::newRow("warning with a code") << QByteArray(folder + "fight.qc:319: warning F306: Local \"x\" unused\n")
+                                         << QStringList{"WARNING: fight.qc(319): F306: Local \"x\" unused"};
+    QTest::newRow("error with a code") << QByteArray(folder + "hud.qc:12: error Q601: Unknown value \"y\"\n")
+                                       << QStringList{"ERROR: hud.qc(12): Q601: Unknown value \"y\""};
+    QTest::newRow("message with a column") << QByteArray(folder + "hud.qc:308:14: warning F314: Implicit cast\n")
+                                           << QStringList{"WARNING: hud.qc(308): F314: Implicit cast"};
+    QTest::newRow("note naming a second place") << QByteArray(folder + "defs.qc:40: note: x is defined here\n")
+                                                << QStringList{"defs.qc:40: note: x is defined here"};
+    QTest::newRow("note with a column") << QByteArray(folder + "defs.qc:40:3: note: x is defined here\n")
+                                        << QStringList{"defs.qc:40: note: x is defined here"};
+    QTest::newRow("function context") << QByteArray("in function W_FireAxe (line 23),\n")
+                                       << QStringList{"in function W_FireAxe (line 23),"};
     QTest::newRow("high bytes kept") << QByteArray(folder + "a.qc:2: error: \xe9t\xe9\n")
                                      << QStringList{QString::fromLatin1("ERROR: a.qc(2): \xe9t\xe9")};
 }
@@ -246,6 +259,15 @@ void tst_QccOutput::progsSource_data()
         << "../progs.dat@2" << QStringList{"a.qc@3"} << "../progs.dat";
     QTest::newRow("quoted output with a space") << QByteArray("\"../my progs.dat\"\r\n\r\na.qc\r\n")
                                                 << "../my progs.dat@1" << QStringList{"a.qc@3"} << "../my progs.dat";
+    QTest::newRow("directives, includelist, #include")
+        << QByteArray("#copyright \"x.qc\"\n#output \"../qw progs.dat\" // out\n#define A b.qc\n#pragma autoproto\n"
+                      "defs.qc\n#includelist\n  m/spawn.qc // registered\n// func_fade.qc\n#endlist\n#include \"w.qc\"\n")
+        << "../qw progs.dat@2" << QStringList{"defs.qc@5", "m/spawn.qc@7", "w.qc@10"} << "../qw progs.dat";
+    QTest::newRow("#output without quotes after the first name")
+        << QByteArray("a.qc\n#OUTPUT out.dat\n") << "out.dat@2" << QStringList{"a.qc@1"} << "out.dat";
+    QTest::newRow("an includelist before the output name")
+        << QByteArray("#includelist\na.qc\n#endlist\n../progs.dat\nb.qc\n") << "../progs.dat@4"
+        << QStringList{"a.qc@2", "b.qc@5"} << "../progs.dat";
     QTest::newRow("leading blanks, windows separators") << QByteArray(" \t..\\out\\q.dat\r\na.qc\r\n")
                                                         << "..\\out\\q.dat@1" << QStringList{"a.qc@2"} << "../out/q.dat";
 }

@@ -28,6 +28,8 @@ private slots:
     void write_data();
     void write();
     void keptLinesFollowTheirEntry();
+    void editKeepsTheRest_data();
+    void editKeepsTheRest();
     void splitLines_data();
     void splitLines();
     void fillListFromText_data();
@@ -45,16 +47,17 @@ void tst_ProgsSrc::readEntries_data()
     const QByteArray example = crlf({header.toLatin1(), "../progs.dat", "", "defs.qc", "subs.qc"});
     QTest::newRow("example") << example << QStringList{"defs.qc", "subs.qc"} << "../progs.dat";
     QTest::newRow("no header") << crlf({"../progs.dat", "", "a.qc"}) << QStringList{"a.qc"} << "../progs.dat";
-    QTest::newRow("qc case counts, dat case does not")
-        << crlf({"../PROGS.DAT", "DEFS.QC", "defs.qh", "defs.qc"}) << QStringList{"defs.qc"} << "../PROGS.DAT";
-    QTest::newRow("cut after first qc")
-        << crlf({"subs.qc // utility functions", "// see weapons.qc", "a.qc.qc"})
-        << QStringList{"subs.qc", "// see weapons.qc", "a.qc"} << "../progs.dat";
+    QTest::newRow("every name the compiler reads, whatever its case or ending")
+        << crlf({"../PROGS.DAT", "DEFS.QC", "defs.qh", "defs.qc"}) << QStringList{"DEFS.QC", "defs.qh", "defs.qc"}
+        << "../PROGS.DAT";
+    QTest::newRow("cut after first qc; a commented-out entry is no file")
+        << crlf({"subs.qc // utility functions", "// see weapons.qc", "a.qc.qc"}) << QStringList{"subs.qc", "a.qc"}
+        << "../progs.dat";
     QTest::newRow("leading blanks stay") << crlf({"  x.qc"}) << QStringList{"  x.qc"} << "../progs.dat";
     QTest::newRow("output cut after dat")
         << crlf({"../progs.dat // the output", "a.qc"}) << QStringList{"a.qc"} << "../progs.dat";
-    QTest::newRow("first dat wins, even in a comment")
-        << crlf({"// writes old.DAT", "../progs.dat", "a.qc"}) << QStringList{"a.qc"} << "// writes old.DAT";
+    QTest::newRow("a comment naming a .dat is no output")
+        << crlf({"// writes old.DAT", "../progs.dat", "a.qc"}) << QStringList{"a.qc"} << "../progs.dat";
     QTest::newRow("bare LF") << QByteArray("../progs.dat\n\na.qc\nb.qc\n") << QStringList{"a.qc", "b.qc"} << "../progs.dat";
     QTest::newRow("lone CR") << QByteArray("../progs.dat\r\ra.qc\rb.qc") << QStringList{"a.qc", "b.qc"} << "../progs.dat";
     QTest::newRow("last line without break") << QByteArray("../progs.dat\r\na.qc") << QStringList{"a.qc"} << "../progs.dat";
@@ -62,11 +65,25 @@ void tst_ProgsSrc::readEntries_data()
     QTest::newRow("empty file") << QByteArray() << QStringList{} << "../progs.dat";
     QTest::newRow("byte-order mark is not text")
         << QByteArray("\xef\xbb\xbf../progs.dat\r\na.qc\r\n") << QStringList{"a.qc"} << "../progs.dat";
-    QTest::newRow("output that is also an entry")
-        << crlf({"mod.dat.qc", "defs.qc"}) << QStringList{"mod.dat.qc", "defs.qc"} << "mod.dat";
+    QTest::newRow("the first name is the output, as the compiler reads it")
+        << crlf({"mod.dat.qc", "defs.qc"}) << QStringList{"defs.qc"} << "mod.dat.qc";
     QTest::newRow("quoted entries and blanks stay in the text")
         << crlf({"\"../progs.dat\"", "\"sub dir/a.qc\"", "\tsubs.qc"}) << QStringList{"\"sub dir/a.qc", "\tsubs.qc"}
-        << "\"../progs.dat";
+        << "../progs.dat";
+    QTest::newRow("directives of current compilers")
+        << QByteArray("#copyright \"(c) 2021 id\"\n#output \"../progs.dat\"\n#define GRENADE_BOUNCE_FIX\n"
+                      "#undef OLD\n#pragma autoproto\n#pragma target fte\ndefs.qc\n#include \"extra.qc\"\n")
+        << QStringList{"defs.qc", "#include \"extra.qc"} << "../progs.dat";
+    QTest::newRow("#output without quotes, after the first name")
+        << QByteArray("defs.qc\n#output ../qwprogs.dat // QuakeWorld\nsubs.qc\n") << QStringList{"defs.qc", "subs.qc"}
+        << "../qwprogs.dat";
+    QTest::newRow("an includelist block and comments everywhere")
+        << QByteArray("../progs.dat\r\n// the base\r\ndefs.qc\r\n#includelist\r\n  monsters/spawn.qc // registered\r\n"
+                      "// func_fade.qc // Bad behavior\r\n/* old.qc */ world.qc\r\n#endlist\r\n")
+        << QStringList{"defs.qc", "  monsters/spawn.qc", "/* old.qc */ world.qc"} << "../progs.dat";
+    QTest::newRow("an includelist as the whole project")
+        << QByteArray("#output \"progs.dat\"\n#includelist\na.qc\nb.qc\n#endlist") << QStringList{"a.qc", "b.qc"}
+        << "progs.dat";
     QTest::newRow("binary")
         << QByteArray("\x00\xff\x01x.qc\x00\xfe\r\n", 11) << QStringList{QString::fromLatin1("\x00\xff\x01x.qc", 7)}
         << "../progs.dat";
@@ -77,7 +94,7 @@ void tst_ProgsSrc::readEntries()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, entries);
     QFETCH(QString, output);
-    const ProjectList list = ProgsSrc::read(file, header);
+    const ProjectList list = ProgsSrc::read(file);
     QCOMPARE(list.texts(), entries);
     QCOMPARE(list.output, output);
 }
@@ -104,31 +121,29 @@ void tst_ProgsSrc::roundTrip_data()
     QTest::newRow("output tail kept")
         << crlf({header.toLatin1(), "../progs.dat // out", "", "a.qc"})
         << crlf({header.toLatin1(), "../progs.dat // out", "", "a.qc"});
-    QTest::newRow("no empty line after output: none is lost")
-        << crlf({header.toLatin1(), "../progs.dat", "a.qc"})
-        << crlf({header.toLatin1(), "../progs.dat", "", "a.qc"});
-    QTest::newRow("output line below entries moves up")
-        << crlf({"a.qc", "../progs.dat", "b.qc"})
-        << crlf({header.toLatin1(), "../progs.dat", "", "a.qc", "b.qc"});
-    QTest::newRow("last line without break")
-        << QByteArray("../progs.dat\r\n\r\na.qc\r\nb.qc")
-        << crlf({header.toLatin1(), "../progs.dat", "", "a.qc", "b.qc"});
-    QTest::newRow("lone CR")
+    QTest::newRow("no empty line is added after the output")
+        << crlf({header.toLatin1(), "../progs.dat", "a.qc"}) << crlf({header.toLatin1(), "../progs.dat", "a.qc"});
+    QTest::newRow("last line without break keeps none")
+        << QByteArray("../progs.dat\r\n\r\na.qc\r\nb.qc") << header.toLatin1() + "\r\n../progs.dat\r\n\r\na.qc\r\nb.qc";
+    QTest::newRow("lone CR stays")
         << QByteArray("../progs.dat\r\ra.qc\r// note\rb.qc\r")
-        << crlf({header.toLatin1(), "../progs.dat", "", "a.qc", "// note", "b.qc"});
+        << header.toLatin1() + "\r../progs.dat\r\ra.qc\r// note\rb.qc\r";
+    QTest::newRow("LF stays, directives and comments in place")
+        << QByteArray("#output \"../progs.dat\"\n#define FIX\n\n#includelist\ndefs.qc // first\n// off.qc\n#endlist\n")
+        << header.toLatin1() + "\n#output \"../progs.dat\"\n#define FIX\n\n#includelist\ndefs.qc // first\n// off.qc\n#endlist\n";
     QTest::newRow("entry holding progs.dat keeps the output line")
         << crlf({"../progs.dat", "", "// progs.dat comes from defs.qc"})
         << crlf({header.toLatin1(), "../progs.dat", "", "// progs.dat comes from defs.qc"});
-    QTest::newRow("first entry looks like the header")
+    QTest::newRow("a comment that begins like the header gives way to it")
         << crlf({"//Project generated: main.qc", "../progs.dat", "", "a.qc"})
-        << crlf({"../progs.dat", "", "//Project generated: main.qc", "a.qc"});
+        << crlf({header.toLatin1(), "../progs.dat", "", "a.qc"});
     QTest::newRow("empty file")
         << QByteArray() << crlf({header.toLatin1(), "../progs.dat", ""});
     QTest::newRow("output line that is also an entry is not added again")
         << crlf({"mod.dat.qc", "defs.qc"}) << crlf({header.toLatin1(), "mod.dat.qc", "defs.qc"});
     QTest::newRow("comment holding .dat ahead of the output")
         << crlf({header.toLatin1(), "// old output: /x/../secret.dat", "../progs.dat", "", "defs.qc"})
-        << crlf({header.toLatin1(), "// old output: /x/../secret.dat", "", "../progs.dat", "", "defs.qc"});
+        << crlf({header.toLatin1(), "// old output: /x/../secret.dat", "../progs.dat", "", "defs.qc"});
     QTest::newRow("quoted output")
         << crlf({header.toLatin1(), "\"../progs.dat\"", "", "\"sub dir/a.qc\""})
         << crlf({header.toLatin1(), "\"../progs.dat\"", "", "\"sub dir/a.qc\""});
@@ -143,7 +158,7 @@ void tst_ProgsSrc::roundTrip_data()
         << crlf({header.toLatin1(), "../progs.dat", "", "a.qc"});
     QTest::newRow("old header after a blank first line is replaced")
         << crlf({"", "//Project generated by Talvik v4.01", "../progs.dat", "", "a.qc"})
-        << crlf({header.toLatin1(), "../progs.dat", "", "", "a.qc"});
+        << crlf({header.toLatin1(), "", "../progs.dat", "", "a.qc"});
     QTest::newRow("high bytes")
         << crlf({"../progs.dat", "", "\xe9t\xe9.qc", "// \xff"})
         << crlf({header.toLatin1(), "../progs.dat", "", "\xe9t\xe9.qc", "// \xff"});
@@ -153,10 +168,10 @@ void tst_ProgsSrc::roundTrip()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
-    const QByteArray once = ProgsSrc::write(ProgsSrc::read(file, header), header);
+    const QByteArray once = ProgsSrc::write(ProgsSrc::read(file), header);
     QCOMPARE(once, saved);
     // And the written file is stable from then on.
-    QCOMPARE(ProgsSrc::write(ProgsSrc::read(once, header), header), once);
+    QCOMPARE(ProgsSrc::write(ProgsSrc::read(once), header), once);
 }
 
 void tst_ProgsSrc::write_data()
@@ -194,18 +209,18 @@ void tst_ProgsSrc::keptLinesFollowTheirEntry()
 {
     const QByteArray file = crlf({header.toLatin1(), "../progs.dat", "", "// first", "a.qc", "", "// second",
                                   "b.qc // tail", "c.qc", "// end"});
-    ProjectList list = ProgsSrc::read(file, header);
+    ProjectList list = ProgsSrc::read(file);
     QCOMPARE(list.texts(), (QStringList{"a.qc", "b.qc", "c.qc"}));
     QCOMPARE(list.entries.at(1).kept, (QStringList{"", "// second"}));
     QCOMPARE(list.entries.at(1).tail, QStringLiteral(" // tail"));
     QCOMPARE(list.trailing, QStringList{"// end"});
 
-    // Moving an entry takes its lines and tail along.
+    // Moving an entry takes its lines and tail along; the output line stays on top.
     list.select(1);
     QVERIFY(list.moveTop());
     QCOMPARE(ProgsSrc::write(list, header),
-             crlf({header.toLatin1(), "../progs.dat", "", "", "// second", "b.qc // tail", "// first", "a.qc",
-                   "c.qc", "// end"}));
+             crlf({header.toLatin1(), "../progs.dat", "", "", "// second", "b.qc // tail", "// first", "a.qc", "c.qc",
+                   "// end"}));
 
     // Removing one hands its lines to the next entry, the last one's to the end.
     list.remove(0);
@@ -216,6 +231,41 @@ void tst_ProgsSrc::keptLinesFollowTheirEntry()
     list.remove(0);
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.trailing, (QStringList{"", "// second", "// first", "// end"}));
+}
+
+// A changed list changes its own lines and adds the header; every other
+// byte of the file stays as the modder wrote it.
+void tst_ProgsSrc::editKeepsTheRest_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray h = header.toLatin1();
+    QTest::newRow("LF, no final break, includelist")
+        << QByteArray("#copyright \"me\"\n#output \"../progs.dat\"\n#define FIX\n#pragma autoproto\n\n"
+                      "#includelist\ndefs.qc\n// func_fade.qc // Bad behavior\nsubs.qc // helpers\n#endlist")
+        << "monsters/dog.qc" << 0
+        << h + "\n#copyright \"me\"\n#output \"../progs.dat\"\n#define FIX\n#pragma autoproto\n\n"
+                "#includelist\n// func_fade.qc // Bad behavior\nsubs.qc // helpers\nmonsters/dog.qc\n#endlist";
+    QTest::newRow("CR LF with final break, classic")
+        << h + "\r\n../progs.dat\r\n\r\ndefs.qc\r\n\r\n// the rest\r\nsubs.qc\r\n"
+        << "world.qc" << 1
+        << h + "\r\n../progs.dat\r\n\r\ndefs.qc\r\n\r\n// the rest\r\nworld.qc\r\n";
+}
+
+void tst_ProgsSrc::editKeepsTheRest()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, added);
+    QFETCH(int, removed);
+    QFETCH(QByteArray, saved);
+    ProjectList list = ProgsSrc::read(file);
+    list.append(added);
+    list.remove(removed);
+    QCOMPARE(ProgsSrc::write(list, header), saved);
+    QCOMPARE(ProgsSrc::read(saved).texts(), list.texts());
 }
 
 void tst_ProgsSrc::splitLines_data()
@@ -260,14 +310,14 @@ void tst_ProgsSrc::largeInputs()
     // 10 MB in one line, and 10 MB of short entries: both load whole.
     QByteArray oneLine(10 * 1024 * 1024, 'x');
     oneLine += ".qc";
-    ProjectList list = ProgsSrc::read(oneLine, header);
+    ProjectList list = ProgsSrc::read(oneLine);
     QCOMPARE(list.count(), 1);
     QCOMPARE(list.entries.first().text.size(), oneLine.size());
 
     QByteArray many;
     for (int i = 0; many.size() < 10 * 1024 * 1024; ++i)
         many += "f" + QByteArray::number(i) + ".qc\r\n";
-    list = ProgsSrc::read(many, header);
+    list = ProgsSrc::read(many);
     QVERIFY(list.count() > 500000);
     QCOMPARE(list.entries.last().text, QStringLiteral("f%1.qc").arg(list.count() - 1));
     const QByteArray saved = ProgsSrc::write(list, header);
@@ -300,27 +350,29 @@ void tst_ProgsSrc::randomFilesAreStable()
                 file += afterCr ? QByteArray("\r") : breaks.at(random.bounded(breaks.size()));
             }
         }
-        const QByteArray first = ProgsSrc::write(ProgsSrc::read(file, header), header);
-        const QByteArray second = ProgsSrc::write(ProgsSrc::read(first, header), header);
+        const QByteArray first = ProgsSrc::write(ProgsSrc::read(file), header);
+        const QByteArray second = ProgsSrc::write(ProgsSrc::read(first), header);
         const QByteArray shown = file.toPercentEncoding(" /\"");
         QVERIFY2(second == first, shown.constData());
         QCOMPARE(first.startsWith("\xef\xbb\xbf"), file.startsWith("\xef\xbb\xbf"));
 
-        const QList<QByteArray> written = first.mid(file.startsWith("\xef\xbb\xbf") ? 3 : 0).split('\n');
+        QList<QByteArray> written;
+        for (const QString &line : ProgsSrc::splitLines(QString::fromLatin1(first.mid(file.startsWith("\xef\xbb\xbf") ? 3 : 0))))
+            written << line.toLatin1();
         for (const QByteArray &line : lines) {
             if (isHeader(line))
                 continue;
-            QVERIFY2(written.count(line + '\r') >= lines.count(line), (shown + " lost " + line).constData());
+            QVERIFY2(written.count(line) >= lines.count(line), (shown + " lost " + line).constData());
         }
         const qsizetype headers = std::count_if(written.begin(), written.end(), [&](const QByteArray &line) {
             return isHeader(line) && !line.contains(".qc");
         });
         // Where the program writes its header, it is the only one.
-        if (written.contains(header.toLatin1() + '\r'))
+        if (written.contains(header.toLatin1()))
             QVERIFY2(headers == 1, shown.constData());
-        QCOMPARE(ProgsSrc::read(first, header).texts(), ProgsSrc::read(file, header).texts());
+        QCOMPARE(ProgsSrc::read(first).texts(), ProgsSrc::read(file).texts());
         if (file.toLower().contains(".dat"))
-            QCOMPARE(ProgsSrc::read(first, header).output, ProgsSrc::read(file, header).output);
+            QCOMPARE(ProgsSrc::read(first).output, ProgsSrc::read(file).output);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QDockWidget>
 #include <QFile>
@@ -65,6 +66,7 @@ private slots:
     void loadFailures();
     void loadReplacesWithoutAsking();
     void editThroughPaneAndSave();
+    void unchangedListIsNotWritten();
     void doubleClickOpensEntry();
     void entriesReadAsTheCompilerReadsThem();
     void spellingsOfOneProject_data();
@@ -237,7 +239,7 @@ void tst_ProjectManager::editThroughPaneAndSave()
 {
     const QString path = writeProject(QStringLiteral("mod/src/progs.src"),
                                       crlf({header, "../progs.dat", "", "// core", "defs.qc", "subs.qc // tail",
-                                            "world.qc", "#include x"}));
+                                            "world.qc", "#pragma x"}));
     QVERIFY(m_projects->LoadProject(path));
     QListWidget *list = m_main->projectFiles();
 
@@ -267,9 +269,37 @@ void tst_ProjectManager::editThroughPaneAndSave()
 
     trigger(m_main, "mnuProjectSave");
     QCOMPARE(m_env->readFile(path), crlf({header, "../progs.dat", "", "world.qc", "", "subs.qc // tail", "// core",
-                                          "defs.qc", "#include x"}));
+                                          "defs.qc", "#pragma x"}));
     // Saving does not clear the flag: closing still asks.
     QVERIFY(m_projects->state().ProjectChanged);
+}
+
+// Every compile saves the project first: a list that did not change leaves
+// the modder's file alone, and a changed one changes only its own lines.
+void tst_ProjectManager::unchangedListIsNotWritten()
+{
+    const QByteArray file = "#output \"../progs.dat\"\n#define FIX\n\n#includelist\ndefs.qc\n"
+                            "// func_fade.qc // Bad behavior\nmonsters/spawn.qc // registered\n#endlist";
+    const QString path = writeProject(QStringLiteral("lf/progs.src"), file);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile stamp(path);
+        QVERIFY(stamp.open(QIODevice::ReadWrite));
+        QVERIFY(stamp.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(m_projects->LoadProject(path));
+    QCOMPARE(paneTexts(m_main), (QStringList{"defs.qc", "monsters/spawn.qc"}));
+    QCOMPARE(m_projects->state().ProjectOutput, QStringLiteral("../progs.dat"));
+    QVERIFY(m_projects->SaveProject());
+    trigger(m_main, "mnuProjectSave");
+    QCOMPARE(m_env->readFile(path), file);
+    QCOMPARE(QFileInfo(path).lastModified(), old);
+
+    m_env->writeFile(QStringLiteral("lf/items.qc"), "float i;\n");
+    m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("lf/items.qc")));
+    trigger(m_main, "mnuPFPopupAdd");
+    QVERIFY(m_projects->SaveProject());
+    QCOMPARE(m_env->readFile(path), header + "\n" + file.left(file.size() - 8) + "items.qc\n#endlist");
 }
 
 void tst_ProjectManager::doubleClickOpensEntry()
@@ -280,7 +310,8 @@ void tst_ProjectManager::doubleClickOpensEntry()
     m_env->writeFile(QStringLiteral("dc/sub/b.qc"), "float b;\r\n");
     QVERIFY(m_projects->LoadProject(path));
     QListWidget *list = m_main->projectFiles();
-    QCOMPARE(paneTexts(m_main), (QStringList{"sub/a.qc", "sub\\b.qc", "c.qc"}));
+    // The compiler reads the header file too, so it is listed.
+    QCOMPARE(paneTexts(m_main), (QStringList{"sub/a.qc", "sub\\b.qc", "defs.qh", "c.qc"}));
 
     // Both separators name the file in the project folder.
     for (int row : {0, 1}) {
@@ -299,9 +330,9 @@ void tst_ProjectManager::doubleClickOpensEntry()
     m_env->writeFile(QStringLiteral("dc/defs.qh"), "");
     m_env->prompter.answerOpenFile(m_env->path(QStringLiteral("dc/defs.qh")));
     trigger(m_main, "mnuPFPopupAdd");
-    QCOMPARE(paneTexts(m_main), (QStringList{"", "sub/a.qc", "sub\\b.qc", "c.qc", "defs.qh"}));
+    QCOMPARE(paneTexts(m_main), (QStringList{"", "sub/a.qc", "sub\\b.qc", "defs.qh", "c.qc", "defs.qh"}));
     emit list->itemDoubleClicked(list->item(0));
-    emit list->itemDoubleClicked(list->item(4));
+    emit list->itemDoubleClicked(list->item(5));
     QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
 }
 
@@ -594,7 +625,8 @@ void tst_ProjectManager::closeProjectAnswers_data()
     QTest::newRow("no, no") << 2 << true << QList<int>{int(A::No), int(A::No)} << false << 2 << false;
     QTest::newRow("cancel first") << 2 << true << QList<int>{int(A::Cancel)} << true << 2 << false;
     QTest::newRow("yes, cancel") << 2 << true << QList<int>{int(A::Yes), int(A::Cancel)} << true << 0 << false;
-    QTest::newRow("yes, yes") << 1 << true << QList<int>{int(A::Yes), int(A::Yes)} << false << 0 << true;
+    // Saved, but the list did not change, so the file stays as it was.
+    QTest::newRow("yes, yes") << 1 << true << QList<int>{int(A::Yes), int(A::Yes)} << false << 0 << false;
     QTest::newRow("no documents, unchanged") << 0 << false << QList<int>{} << false << 0 << false;
     QTest::newRow("no documents, changed, no") << 0 << true << QList<int>{int(A::No)} << false << 0 << false;
     QTest::newRow("documents, unchanged, no") << 1 << false << QList<int>{int(A::No)} << false << 1 << false;

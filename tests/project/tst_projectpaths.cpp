@@ -142,6 +142,8 @@ void tst_ProjectPaths::entryFileName_data()
     QTest::newRow("leading tab") << "\tsubs.qc" << "subs.qc" << "subs.qc";
     QTest::newRow("blanks then quote") << " \t\"b.qc" << "b.qc" << "b.qc";
     QTest::newRow("quote inside stays") << "a\"b.qc" << "a\"b.qc" << "a\"b.qc";
+    QTest::newRow("an #include line") << "#include \"sub/x.qc" << "sub/x.qc" << "sub\\x.qc";
+    QTest::newRow("a comment in front") << "/* old.qc */ world.qc" << "world.qc" << "world.qc";
 }
 
 void tst_ProjectPaths::entryFileName()

@@ -3,13 +3,16 @@
 
 #include "LogLine.h"
 #include "StopSignal.h"
+#include "core/NewerSyntax.h"
 #include "core/FileWriter.h"
+#include "core/QuakeCCompilers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -98,6 +101,10 @@ CompilerDriver::Options CompilerDriver::parseArguments(const QStringList &argume
         const QString &arg = arguments.at(i);
         if (arg == QLatin1String("-src") && i + 1 < arguments.size()) {
             options.sourceFolder = arguments.at(++i);
+        } else if (arg == QLatin1String("-compiler") && i + 1 < arguments.size()) {
+            options.compiler = arguments.at(++i);
+        } else if (arg == QLatin1String("-compilerarg") && i + 1 < arguments.size()) {
+            options.compilerArguments << arguments.at(++i);
         } else if (arg == QLatin1String("-allownest")) {
             options.allowNest = true;
         } else if (arg == QLatin1String("-warn") && i + 1 < arguments.size()) {
@@ -126,9 +133,12 @@ QStringList CompilerDriver::compilerArguments(int warningLevel, bool allowNest, 
     return args;
 }
 
-QString CompilerDriver::findCompiler(QString *wanted)
+QString CompilerDriver::findCompiler(const QString &chosen, QString *wanted)
 {
+    // The variable comes first, so that scripts decide whatever Options say.
     QString name = qEnvironmentVariable("TALVIK_QCC");
+    if (name.isEmpty())
+        name = chosen;
     if (name.isEmpty())
         name = QStringLiteral("fteqcc");
     if (wanted)
@@ -171,16 +181,17 @@ int CompilerDriver::run()
         fail(1, QStringLiteral("Could not read the project file ") + latin(projectFile.fileName()));
         return finish(1);
     }
-    const ProgsSource project = ProgsSource::parse(projectFile.readAll());
+    m_projectText = projectFile.readAll();
+    const ProgsSource project = ProgsSource::parse(m_projectText);
     if (!prepareSources(project))
         return finish(1);
 
     QString wanted;
-    const QString compiler = findCompiler(&wanted);
+    const QString compiler = findCompiler(m_options.compiler, &wanted);
     if (compiler.isEmpty()) {
         m_log.prepend(LogLine::error(QccOutputConverter::projectFileName(), 1,
                                      QStringLiteral("The QuakeC compiler \"%1\" was not found: install fteqcc, "
-                                                    "or name the compiler in TALVIK_QCC").arg(latin(wanted))));
+                                                    "or choose one in Options > Compiler").arg(latin(wanted))));
         return finish(2);
     }
     const int exitCode = runCompiler(compiler, project);
@@ -250,18 +261,44 @@ QString CompilerDriver::outputTarget(const QString &outputPath) const
     return QDir::cleanPath(QDir(m_workingFolder).filePath(outputPath));
 }
 
+// The project as written, for the compiler's own folder: every directive,
+// comment and line break stays, so that #define, #pragma and the rest
+// reach it and its line numbers are the project's; only the names change,
+// the sources to the paths they were found at and the output to a name in
+// the compiler's folder, from where it is placed.
+QByteArray CompilerDriver::compilerProject(const QString &tempFolder, const ProgsSource &project,
+                                           QList<QccOutputConverter::Alias> &aliases) const
+{
+    struct Change
+    {
+        qsizetype start;
+        qsizetype end;
+        QByteArray text;
+    };
+    QList<Change> changes;
+    const ProgsSource::Item output = project.output();
+    changes.append({output.start, output.end, compilerOutputName(project.outputPath()).toLatin1()});
+    const QList<ProgsSource::Item> sources = project.sources();
+    for (qsizetype i = 0; i < sources.size() && i < m_sources.size(); ++i) {
+        const QString name = quotedForProgsSrc(listedName(tempFolder, m_sources.at(i).path, aliases));
+        changes.append({sources.at(i).start, sources.at(i).end, name.toLatin1()});
+    }
+    std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.start > b.start; });
+    QByteArray copy = m_projectText;
+    for (const Change &change : std::as_const(changes))
+        copy.replace(change.start, change.end - change.start, change.text);
+    return copy;
+}
+
 int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &project)
 {
     QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("frikqcc-XXXXXX")));
     QFile::remove(outputTarget(project.outputPath()));
-
-    QStringList translated{compilerOutputName(project.outputPath())};
     QList<QccOutputConverter::Alias> aliases;
-    for (const QccOutputConverter::Source &source : std::as_const(m_sources))
-        translated << quotedForProgsSrc(listedName(temp.path(), source.path, aliases));
-    const FileWriter::Result listed = temp.isValid()
-        ? FileWriter::write(temp.filePath(QStringLiteral("progs.src")), translated.join(QLatin1Char('\n')).toLatin1() + '\n')
-        : FileWriter::Result{false, temp.errorString()};
+
+    const QByteArray copy = compilerProject(temp.path(), project, aliases);
+    const FileWriter::Result listed = temp.isValid() ? FileWriter::write(temp.filePath(QStringLiteral("progs.src")), copy)
+                                                     : FileWriter::Result{false, temp.errorString()};
     if (!listed.ok) {
         fail(1, QStringLiteral("Could not write the compiler's file list in a temporary folder: ") + listed.error);
         return 2;
@@ -270,7 +307,8 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
     QProcess process;
     process.setProgram(compiler);
     process.setArguments(compilerArguments(m_options.warningLevel, m_options.allowNest,
-                                           fileContains(compiler, QByteArrayLiteral("allownest"))));
+                                           fileContains(compiler, QByteArrayLiteral("allownest")))
+                         + m_options.compilerArguments);
     process.setWorkingDirectory(temp.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -314,8 +352,10 @@ int CompilerDriver::runCompiler(const QString &compiler, const ProgsSource &proj
     const bool named = hasError();
     if (process.exitCode() != 0 && !named)
         fail(1, QStringLiteral("The compiler failed with exit code %1 without naming an error").arg(process.exitCode()));
-    if (process.exitCode() != 0 || named)
+    if (process.exitCode() != 0 || named) {
+        explainOldCompiler(compiler);
         return 1;
+    }
     placeOutput(temp.path(), project);
     return hasError() ? 1 : 0;
 }
@@ -378,6 +418,56 @@ bool CompilerDriver::writeLog()
     if (!written.ok)
         std::fprintf(stderr, "frikqcc: could not write %s: %s\n", qPrintable(logName), qPrintable(written.error));
     return written.ok;
+}
+
+QString CompilerDriver::sourceLine(const QString &file, int line) const
+{
+    QByteArray text;
+    if (file == QccOutputConverter::projectFileName()) {
+        text = m_projectText;
+    } else {
+        QFile source(QDir(latin(m_sourceFolder)).filePath(fromLatin(file)));
+        if (!source.open(QIODevice::ReadOnly))
+            return QString();
+        text = source.readAll();
+    }
+    const QList<QByteArray> lines = text.split('\n');
+    return line >= 1 && line <= lines.size() ? QString::fromLatin1(lines.at(line - 1)) : QString();
+}
+
+void CompilerDriver::explainOldCompiler(const QString &compiler)
+{
+    static const QRegularExpression located(QStringLiteral("^ERROR: (.+)\\((\\d+)\\): "));
+    QString found;
+    QString where;
+    for (const QString &line : std::as_const(m_log)) {
+        const QRegularExpressionMatch match = located.match(line);
+        if (!match.hasMatch())
+            continue;
+        QString file = match.captured(1);
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        int number = match.captured(2).toInt();
+        found = NewerSyntax::find(sourceLine(file, number));
+        // An old compiler reads a progs.src with directives as QuakeC and
+        // stumbles anywhere in it: the first directive is what it missed.
+        if (found.isEmpty() && file == QccOutputConverter::projectFileName()) {
+            const QList<QByteArray> lines = m_projectText.split('\n');
+            for (qsizetype i = 0; i < lines.size() && found.isEmpty(); ++i) {
+                found = NewerSyntax::findDirective(QString::fromLatin1(lines.at(i)));
+                if (!found.isEmpty())
+                    number = int(i) + 1;
+            }
+        }
+        if (!found.isEmpty()) {
+            where = QStringLiteral("%1 line %2").arg(file).arg(number);
+            break;
+        }
+    }
+    if (found.isEmpty())
+        return;
+    const QString version = QuakeCCompilers::version(compiler);
+    m_log << LogLine::text(NewerSyntax::notice(QuakeCCompilers::describe(latin(compiler), version), found, where));
+    m_log << LogLine::text(NewerSyntax::advice());
 }
 
 int CompilerDriver::finish(int exitCode)

@@ -10,7 +10,8 @@ class QProcess;
 #include <QStringList>
 
 // One run of the driver: reads progs.src from the source folder, hands the
-// real compiler a translated copy in a private temporary folder, puts the
+// real compiler a copy in a private temporary folder that differs from it
+// only in the names (directives and line numbers stay), puts the
 // compiled output at the output line taken relative to the working folder,
 // and writes "immediate.log" there in one step at the very end.
 class CompilerDriver
@@ -21,18 +22,24 @@ public:
         QString sourceFolder;
         int warningLevel = 2;
         bool allowNest = false;
+        // The compiler chosen in Options > Compiler and its extra arguments.
+        QString compiler;
+        QStringList compilerArguments;
         QStringList ignored;
     };
 
-    // The arguments after the program name: -src <folder> -allownest -warn <0-4>.
+    // The arguments after the program name: -src <folder> -allownest
+    // -warn <0-4>, and -compiler <path> and -compilerarg <argument> (once
+    // per argument) for the compiler the modder chose.
     static Options parseArguments(const QStringList &arguments);
 
     // The compiler's options for a warning level; allownest only when the
     // compiler knows it (Debian's fteqcc does not, and ignores it silently).
     static QStringList compilerArguments(int warningLevel, bool allowNest, bool compilerKnowsAllowNest);
 
-    // The compiler: $TALVIK_QCC (a name on PATH or a path), else fteqcc on PATH.
-    static QString findCompiler(QString *wanted);
+    // The compiler: $TALVIK_QCC (a name on PATH or a path), else the chosen
+    // one, else fteqcc on PATH.
+    static QString findCompiler(const QString &chosen, QString *wanted);
 
     CompilerDriver(const Options &options, const QString &workingFolder);
 
@@ -46,6 +53,8 @@ public:
 private:
     bool prepareSources(const ProgsSource &project);
     int runCompiler(const QString &compiler, const ProgsSource &project);
+    QByteArray compilerProject(const QString &tempFolder, const ProgsSource &project,
+                               QList<QccOutputConverter::Alias> &aliases) const;
     // True when the compiler ended within timeout ms; false on timeout or a
     // stop request, with the compiler still to be ended.
     static bool waitForCompiler(QProcess &process, int timeout);
@@ -61,11 +70,16 @@ private:
     static QString compilerOutputName(const QString &outputPath);
     QString outputTarget(const QString &outputPath) const;
     int finish(int exitCode);
+    // After a failed compile: when an error stands on syntax that only
+    // current compilers know, says so in words a modder understands.
+    void explainOldCompiler(const QString &compiler);
+    QString sourceLine(const QString &file, int line) const;
     void fail(int line, const QString &text);
 
     Options m_options;
     QString m_workingFolder;
     QString m_sourceFolder;
+    QByteArray m_projectText;
     QList<QccOutputConverter::Source> m_sources;
     QStringList m_log;
 };

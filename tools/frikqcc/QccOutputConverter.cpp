@@ -10,14 +10,17 @@ namespace {
 
 const QRegularExpression &locatedMessage()
 {
-    static const QRegularExpression re(QStringLiteral("^(.+?):(\\d+): (error|warning): (.*)$"));
+    // Current compilers add a column after the line and a code after the
+    // kind: "hud.qc:308:5: warning F314: Implicit cast".
+    static const QRegularExpression re(
+        QStringLiteral("^(.+?):(\\d+)(?::\\d+)?: (error|warning)(?: ([A-Za-z]+\\d+))?: (.*)$"));
     return re;
 }
 
-// "defs.qc:2:    x  is defined here" and the like.
+// "defs.qc:2:    x  is defined here", "defs.qc:2:7: note: ..." and the like.
 const QRegularExpression &locatedNote()
 {
-    static const QRegularExpression re(QStringLiteral("^(.+?):(\\d+):(\\s.*)$"));
+    static const QRegularExpression re(QStringLiteral("^(.+?):(\\d+)(?::\\d+)?:(\\s.*)$"));
     return re;
 }
 
@@ -68,10 +71,13 @@ bool QccOutputConverter::convertLocated(const QString &line, QStringList &out) c
     if (message.hasMatch()) {
         const QString file = relative(message.captured(1));
         const int number = message.captured(2).toInt();
+        // The code goes first in the text, where the Problems list finds it.
+        const QString code = message.captured(4);
+        const QString text = code.isEmpty() ? message.captured(5) : code + QStringLiteral(": ") + message.captured(5);
         if (message.captured(3) == QLatin1String("error"))
-            out << LogLine::error(file, number, message.captured(4));
+            out << LogLine::error(file, number, text);
         else
-            out << LogLine::warning(file, number, message.captured(4));
+            out << LogLine::warning(file, number, text);
         return true;
     }
     const QRegularExpressionMatch note = locatedNote().match(line);
