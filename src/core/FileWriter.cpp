@@ -19,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -106,7 +107,7 @@ public:
     bool keep(const QString &original, QByteArrayView bytes, QString *reason)
     {
         const QString folder = FileWriter::backupFolder();
-        if (!QDir().mkpath(folder)) {
+        if (!FileWriter::makePrivateFolder(folder)) {
             *reason = QStringLiteral("The backup folder %1 cannot be made.").arg(folder);
             return false;
         }
@@ -123,9 +124,9 @@ public:
         m_backup = {original, base + copySuffix};
         // The copy is complete and synced before its name says whose it is,
         // so a name never points at half a copy.
-        FileWriter::Result result = FileWriter::write(m_backup.copyPath, bytes);
+        FileWriter::Result result = FileWriter::writePrivate(m_backup.copyPath, bytes);
         if (result.ok)
-            result = FileWriter::write(base + pathSuffix, original.toUtf8());
+            result = FileWriter::writePrivate(base + pathSuffix, original.toUtf8());
         if (!result.ok) {
             *reason = QStringLiteral("No copy of the old file could be kept in %1: %2").arg(folder, result.error);
             discard();
@@ -435,6 +436,34 @@ void FileWriter::discard(const Backup &backup)
     // The name goes first: a copy without one is never offered.
     QFile::remove(backup.copyPath.chopped(copySuffix.size()) + pathSuffix);
     QFile::remove(backup.copyPath);
+}
+
+bool FileWriter::makePrivateFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    QStringList missing;
+    QString at = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &name : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(name).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    // chmod, not the mode of mkdir: the umask would take bits from that.
+    const QFileInfo made(folder);
+    const QByteArray name = QFile::encodeName(made.absoluteFilePath());
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return (info.st_mode & 07777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+#else
+    return QDir().mkpath(folder);
+#endif
 }
 
 QString FileWriter::whyNotWritable(const QString &path)

@@ -55,6 +55,11 @@ public:
     static QList<Backup> leftoverBackups();
     static void discard(const Backup &backup);
 
+    // Makes folder and any folder missing above it 0700 whatever the umask,
+    // and makes folder itself 0700 if it was not: for the per-user state
+    // (journals, backups), which holds other files' text.
+    static bool makePrivateFolder(const QString &folder);
+
     // Why a file cannot be written there now (empty when it can): for
     // writers that do not say, such as QSettings.
     static QString whyNotWritable(const QString &path);

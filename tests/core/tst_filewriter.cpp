@@ -60,6 +60,12 @@ QByteArray everyByte()
     return bytes;
 }
 
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+}
+
 const QByteArray smallOld = sourceText(3, "old");
 const QByteArray smallNew = sourceText(5, "new");
 }
@@ -198,24 +204,35 @@ void tst_FileWriter::inPlaceKeepsOldBytesUntilDone()
     QByteArray copied;
     QByteArray whose;
     bool offeredMeanwhile = true;
+    unsigned copyMode = 0;
+    unsigned folderMode = 0;
     calls.beforeWrite = [&](const QString &written) {
         if (written != path || !kept.isEmpty())
             return;
         const QDir backups(FileWriter::backupFolder());
         kept = backups.entryList(QDir::Files, QDir::Name);
+        folderMode = modeOf(backups.path());
         for (const QString &name : std::as_const(kept)) {
-            if (name.endsWith(QLatin1String(".old")))
+            if (name.endsWith(QLatin1String(".old"))) {
                 copied = bytesOf(backups.filePath(name));
+                copyMode = modeOf(backups.filePath(name));
+            }
             else if (name.endsWith(QLatin1String(".path")))
                 whose = bytesOf(backups.filePath(name));
         }
         // A write still under way is no leftover of a crash.
         offeredMeanwhile = !FileWriter::leftoverBackups().isEmpty();
     };
-    QVERIFY(FileWriter::write(path, smallNew).ok);
+    const mode_t umaskBefore = ::umask(0);
+    const bool ok = FileWriter::write(path, smallNew).ok;
+    ::umask(umaskBefore);
+    QVERIFY(ok);
 
     QCOMPARE(kept.size(), 3); // the copy, whose it is, and the lock of the write
     QCOMPARE(copied, smallOld);
+    // The copy holds the file's text: only its owner may read it.
+    QCOMPARE(copyMode, 0600u);
+    QCOMPARE(folderMode, 0700u);
     QCOMPARE(whose, path.toUtf8());
     QVERIFY(!offeredMeanwhile);
     QCOMPARE(bytesOf(path), smallNew);
