@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPointer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -28,7 +29,8 @@ private slots:
     void externalChange_data();
     void externalChange();
     void cancelAtSaveWritesNothing();
-    void deletedCountsAsChanged();
+    void deletedIsAsked_data();
+    void deletedIsAsked();
     void ownSaveIsNoChange();
     void sameFileByAnotherPath_data();
     void sameFileByAnotherPath();
@@ -177,23 +179,59 @@ void tst_DocumentWatcher::cancelAtSaveWritesNothing()
     QCOMPARE(document->edited, 0);
 }
 
-void tst_DocumentWatcher::deletedCountsAsChanged()
+void tst_DocumentWatcher::deletedIsAsked_data()
 {
+    QTest::addColumn<bool>("editedHere");
+    QTest::addColumn<bool>("atSave"); // noticed by Save All, before the watcher
+    QTest::addColumn<int>("answerNumber");
+
+    QTest::newRow("clean, keep") << false << false << int(Prompter::Answer::Yes);
+    QTest::newRow("clean, close") << false << false << int(Prompter::Answer::No);
+    QTest::newRow("edited, at save, close") << true << true << int(Prompter::Answer::No);
+    QTest::newRow("edited, at save, cancel") << true << true << int(Prompter::Answer::Cancel);
+}
+
+// A file removed by rm or a branch switch is asked about, never written
+// back by a Save All without an answer.
+void tst_DocumentWatcher::deletedIsAsked()
+{
+    QFETCH(bool, editedHere);
+    QFETCH(bool, atSave);
+    QFETCH(int, answerNumber);
+    const auto answer = Prompter::Answer(answerNumber);
     TestEnvironment &env = *m_fixture.env;
     const QString path = env.writeFile(QStringLiteral("gone.qc"), "keep me\r\n");
-    frmDocument *document = docs()->OpenDocument(path, 0);
+    const QPointer<frmDocument> document = docs()->OpenDocument(path, 0);
     QVERIFY(document);
+    if (editedHere)
+        QTest::keyClicks(document->rtfText(), QStringLiteral("mine "));
     QVERIFY(QFile::remove(path));
-    QTRY_COMPARE(document->edited, 1);
-    QCOMPARE(document->caption(), QStringLiteral("* ") + path);
-    QVERIFY(document->message().contains(QStringLiteral("deleted")));
-    QVERIFY(env.prompter.messages().isEmpty());
 
-    // So closing asks, and Yes writes the file again.
-    env.prompter.answerMessage(Prompter::Answer::Yes);
-    QVERIFY(document->parentWidget()->close());
-    QCOMPARE(env.prompter.messages(), QStringList{QStringLiteral("Save file before closing?")});
-    QCOMPARE(TestEnvironment::readFile(path), QByteArray("keep me\r\n"));
+    env.prompter.answerMessage(answer);
+    if (atSave)
+        QCOMPARE(docs()->SaveAllDocuments(), answer != Prompter::Answer::Cancel);
+    else
+        QTRY_COMPARE(env.prompter.messages().size(), 1);
+    QCOMPARE(env.prompter.messages().size(), 1);
+    QVERIFY(env.prompter.messages().first().startsWith(path + QStringLiteral("\n\nThis file has been deleted by another program")));
+    QCOMPARE(env.prompter.asked().first().buttons, atSave ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
+    QVERIFY(!QFileInfo::exists(path));
+
+    if (answer == Prompter::Answer::No) {
+        QTRY_VERIFY(document.isNull() || document->isClosed());
+        QVERIFY(docs()->SaveAllDocuments());
+        QVERIFY(!QFileInfo::exists(path));
+    } else if (answer == Prompter::Answer::Yes) {
+        // Kept as unsaved: closing asks, and Yes writes the file again.
+        QCOMPARE(document->caption(), QStringLiteral("* ") + path);
+        QVERIFY(document->message().contains(QStringLiteral("deleted")));
+        env.prompter.answerMessage(Prompter::Answer::Yes);
+        QVERIFY(document->parentWidget()->close());
+        QCOMPARE(env.prompter.messages().last(), QStringLiteral("Save file before closing?"));
+        QCOMPARE(TestEnvironment::readFile(path), QByteArray("keep me\r\n"));
+    } else {
+        QCOMPARE(document->edited, 1);
+    }
 }
 
 void tst_DocumentWatcher::ownSaveIsNoChange()
