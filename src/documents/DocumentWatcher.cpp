@@ -8,6 +8,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCryptographicHash>
+
 namespace {
 // A program that saves in several steps (truncate, then write) raises
 // several notifications; they are answered once it has finished.
@@ -37,12 +39,13 @@ void DocumentWatcher::track(frmDocument *document, const QString &path)
 {
     Watched *watched = find(document);
     if (!watched) {
-        m_watched.append({document, document, {}, {}, false});
+        m_watched.append({document, document, {}, {}, {}, false});
         watched = &m_watched.last();
         connect(document, &QObject::destroyed, this, [this, document] { untrack(document); });
     }
     watched->path = path;
     watched->stamp = FileStamp::of(path);
+    watched->hash = hashOf(path);
     watchPath(path);
 }
 
@@ -99,8 +102,16 @@ DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document, bool befo
     if (!watched || watched->asking || document->isClosed())
         return Outcome::Unchanged;
     const FileStamp now = FileStamp::of(watched->path);
-    if (now == watched->stamp)
-        return Outcome::Unchanged;
+    if (now == watched->stamp) {
+        if (!now.touchedSince(watched->stamp))
+            return Outcome::Unchanged;
+        // Same size and time, yet touched: an in-place write that put the
+        // old time back shows only in the bytes.
+        if (hashOf(watched->path) == watched->hash) {
+            watched->stamp = now;
+            return Outcome::Unchanged;
+        }
+    }
     const FileStamp before = std::exchange(watched->stamp, now);
     const bool deleted = !now.exists();
     watched->asking = true;
@@ -154,7 +165,16 @@ bool DocumentWatcher::reload(Watched &watched)
     document->markSaved(document->name());
     document->rtfText()->setCursorPosition(line, index);
     watched.stamp = FileStamp::of(watched.path);
+    watched.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return true;
+}
+
+QByteArray DocumentWatcher::hashOf(const QString &path)
+{
+    QByteArray bytes;
+    if (!TextFile::read(path, &bytes).ok)
+        return {};
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString DocumentWatcher::question(const frmDocument &document, bool beforeSave)

@@ -49,6 +49,7 @@ private:
         const QObject *key = nullptr; // the document's address, for its destruction
         QString path;
         FileStamp stamp;
+        QByteArray hash; // of the bytes the document last loaded or wrote
         bool asking = false;
     };
     Watched *find(const frmDocument *document);
@@ -57,6 +58,7 @@ private:
     void watchPath(const QString &path);
     Outcome check(frmDocument *document, bool beforeSave);
     bool reload(Watched &watched);
+    static QByteArray hashOf(const QString &path);
     static QString question(const frmDocument &document, bool beforeSave);
     static QString deletedQuestion(const frmDocument &document, bool beforeSave);
 

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Files changed on disk by another program while open, and one file reached
@@ -29,6 +31,7 @@ private slots:
     void externalChange_data();
     void externalChange();
     void cancelAtSaveWritesNothing();
+    void sameSizeChangeWithOldTime();
     void deletedIsAsked_data();
     void deletedIsAsked();
     void ownSaveIsNoChange();
@@ -177,6 +180,34 @@ void tst_DocumentWatcher::cancelAtSaveWritesNothing()
     QCOMPARE(env.prompter.messages().size(), 2);
     QCOMPARE(TestEnvironment::readFile(path), QByteArray("mine old\r\n"));
     QCOMPARE(document->edited, 0);
+}
+
+// Written in place, same size, and the old time put back: only the bytes
+// differ. A change of permissions alone is no change of the text.
+void tst_DocumentWatcher::sameSizeChangeWithOldTime()
+{
+    TestEnvironment &env = *m_fixture.env;
+    const QString path = env.writeFile(QStringLiteral("world.qc"), "old\r\n");
+    frmDocument *document = docs()->OpenDocument(path, 0);
+    QVERIFY(document);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat loaded {};
+    QVERIFY(::stat(name.constData(), &loaded) == 0);
+    QTest::qWait(20);
+
+    QVERIFY(QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadGroup));
+    QCOMPARE(docs()->watcher()->check(document), DocumentWatcher::Outcome::Unchanged);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write("new\r\n"), qint64(5));
+    file.close();
+    const struct timespec times[2] = {loaded.st_atim, loaded.st_mtim};
+    QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+
+    env.prompter.answerMessage(Prompter::Answer::Yes);
+    QCOMPARE(docs()->watcher()->check(document), DocumentWatcher::Outcome::Reloaded);
+    QCOMPARE(text(document), QByteArray("new\r\n"));
 }
 
 void tst_DocumentWatcher::deletedIsAsked_data()
