@@ -21,6 +21,7 @@ FileStamp FileStamp::of(const QString &path)
     stamp.m_inode = quint64(info.st_ino);
     stamp.m_size = qint64(info.st_size);
     stamp.m_modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    stamp.m_statusChangedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + qint64(info.st_ctim.tv_nsec);
 #else
     const QFileInfo info(path);
     if (!info.isFile())

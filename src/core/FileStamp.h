@@ -20,6 +20,10 @@ public:
     // Unchanged since this stamp was taken: the same file, size and time.
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
+    // Touched since this stamp (status change time, which no program can
+    // set back), though maybe only its owner or permissions: a caller that
+    // must know compares the bytes.
+    bool touchedSince(const FileStamp &other) const { return m_statusChangedNs != other.m_statusChangedNs; }
 
 private:
     bool m_exists = false;
@@ -28,4 +32,5 @@ private:
     QString m_canonicalPath;
     qint64 m_size = -1;
     qint64 m_modifiedNs = 0;
+    qint64 m_statusChangedNs = 0;
 };

@@ -9,9 +9,11 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -21,6 +23,16 @@ QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+#ifdef Q_OS_UNIX
+bool answered(int result, QString *reason)
+{
+    if (result == 0)
+        return true;
+    *reason = systemReason(errno);
+    return false;
+}
+#endif
 }
 
 FileSystemCalls &FileSystemCalls::current()
@@ -125,3 +137,69 @@ bool FileSystemCalls::canWriteIn(const QString &folder)
 {
     return QFileInfo(folder).isWritable();
 }
+
+#ifdef Q_OS_UNIX
+int FileSystemCalls::createNew(const QString &path, unsigned mode, QString *reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+    if (fd < 0)
+        *reason = systemReason(errno);
+    return fd;
+}
+
+qint64 FileSystemCalls::writeFile(int fd, const QString &, const char *data, qint64 size, QString *reason)
+{
+    for (;;) {
+        const ssize_t done = ::write(fd, data, size_t(size));
+        if (done >= 0)
+            return done;
+        if (errno != EINTR) {
+            *reason = systemReason(errno);
+            return -1;
+        }
+    }
+}
+
+bool FileSystemCalls::changeOwner(int fd, const QString &, long long owner, long long group, QString *reason)
+{
+    return answered(::fchown(fd, uid_t(owner), gid_t(group)), reason);
+}
+
+bool FileSystemCalls::changeMode(int fd, const QString &, unsigned mode, QString *reason)
+{
+    return answered(::fchmod(fd, mode_t(mode)), reason);
+}
+
+bool FileSystemCalls::setAttribute(int fd, const QString &, const QByteArray &name, const QByteArray &value,
+                                   QString *reason)
+{
+    return answered(::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0), reason);
+}
+
+bool FileSystemCalls::syncFile(int fd, const QString &, QString *reason)
+{
+    return answered(::fsync(fd), reason);
+}
+
+bool FileSystemCalls::closeFile(int fd, const QString &, QString *reason)
+{
+    return answered(::close(fd), reason);
+}
+
+bool FileSystemCalls::renameOver(const QString &from, const QString &to, QString *reason)
+{
+    return answered(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), reason);
+}
+
+bool FileSystemCalls::syncFolder(const QString &folder, QString *reason)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    const bool synced = answered(::fsync(fd), reason);
+    ::close(fd);
+    return synced;
+}
+#endif

@@ -36,6 +36,32 @@ public:
     // Whether new files and folders can be made in an existing folder.
     virtual bool canWriteIn(const QString &folder);
 
+#ifdef Q_OS_UNIX
+    // The calls of a replace done by hand, where QSaveFile would not say
+    // that a sync or a close failed, nor let the new file take the old one's
+    // owner and attributes.
+    // Makes path, which must not exist yet, with the permission bits mode
+    // (less the umask); its descriptor, or -1.
+    virtual int createNew(const QString &path, unsigned mode, QString *reason);
+    // One write at the descriptor's position, counted as write() above.
+    virtual qint64 writeFile(int fd, const QString &path, const char *data, qint64 size, QString *reason);
+    // Gives the file the owner and group (-1 leaves one as it is).
+    virtual bool changeOwner(int fd, const QString &path, long long owner, long long group, QString *reason);
+    // Sets the permission bits, the umask aside.
+    virtual bool changeMode(int fd, const QString &path, unsigned mode, QString *reason);
+    // Sets one extended attribute (POSIX ACLs are such attributes).
+    virtual bool setAttribute(int fd, const QString &path, const QByteArray &name, const QByteArray &value,
+                              QString *reason);
+    // Flushes the file's bytes and size to the disk.
+    virtual bool syncFile(int fd, const QString &path, QString *reason);
+    // Closes the descriptor, which is gone whatever the answer; some file
+    // systems report a failed write only here.
+    virtual bool closeFile(int fd, const QString &path, QString *reason);
+    virtual bool renameOver(const QString &from, const QString &to, QString *reason);
+    // Makes a rename in folder last through a power cut.
+    virtual bool syncFolder(const QString &folder, QString *reason);
+#endif
+
     // The calls in use; a test installs its own and restores the real ones
     // with nullptr.
     static FileSystemCalls &current();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/RecoveryJournal.h"
 
+#include "core/FileWriter.h"
 #include "core/TextFile.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ bool RecoveryJournal::start(QString *error)
                              .arg(QDateTime::currentMSecsSinceEpoch())
                              .arg(++started);
     const QString folder = QDir(m_root).filePath(name);
-    if (!QDir().mkpath(folder)) {
+    // The journals hold the text of files that may be private to this user.
+    if (!FileWriter::makePrivateFolder(m_root) || !FileWriter::makePrivateFolder(folder)) {
         if (error)
             *error = QStringLiteral("Cannot make the folder %1.").arg(folder);
         return false;
@@ -79,7 +81,7 @@ bool RecoveryJournal::write(const QString &key, const Entry &entry, QString *err
 {
     if (!isStarted())
         return false;
-    const TextFile::Result result = TextFile::write(journalPath(key), encode(entry));
+    const FileWriter::Result result = FileWriter::writePrivate(journalPath(key), encode(entry));
     if (!result.ok && error)
         *error = result.error;
     return result.ok;

@@ -16,52 +16,68 @@
 
 namespace {
 
-#ifdef Q_OS_UNIX
-// Qt turns a name back into bytes as UTF-8, so a name that is not UTF-8
-// (an old "lat\xe9.qc", kept with its bytes escaped) is opened by its own
-// bytes instead.
-TextFile::Result openNative(const QString &path, QFile &file)
+TextFile::Result tooLarge(qint64 maxBytes)
 {
-    const QByteArray native = NativeName::encode(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0)
-        return {false, QStringLiteral("The file does not exist.")};
-    if (!S_ISREG(info.st_mode))
-        return {false, QStringLiteral("This is not a file.")};
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    TextFile::Result result{false, QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes)};
+    result.tooLarge = true;
+    return result;
+}
+
+#ifdef Q_OS_UNIX
+// Looked at on the open descriptor, so nothing put in the file's place
+// after a look at its name is read. Non-blocking: opening a FIFO would
+// otherwise wait for a writer for good. Names that are not UTF-8 (an old
+// "lat\xe9.qc", kept with its bytes escaped) are opened by their own bytes.
+TextFile::Result open(const QString &path, QFile &file, qint64 maxBytes)
+{
+    const QByteArray native = NativeName::hasEscapes(path) ? NativeName::encode(path) : QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return {false, qt_error_string(errno)};
+        return {false, errno == ENOENT ? QStringLiteral("The file does not exist.") : qt_error_string(errno)};
+    struct stat info {};
+    TextFile::Result refused{true, {}};
+    if (::fstat(fd, &info) != 0)
+        refused = {false, qt_error_string(errno)};
+    else if (!S_ISREG(info.st_mode))
+        refused = {false, QStringLiteral("This is not a file.")};
+    else if (maxBytes >= 0 && info.st_size > maxBytes)
+        refused = tooLarge(maxBytes);
+    if (!refused.ok) {
+        ::close(fd);
+        return refused;
+    }
+    file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return {false, file.errorString()};
     }
     return {true, {}};
 }
-#endif
-
-TextFile::Result open(const QString &path, QFile &file)
+#else
+TextFile::Result open(const QString &path, QFile &file, qint64 maxBytes)
 {
-#ifdef Q_OS_UNIX
-    if (NativeName::hasEscapes(path))
-        return openNative(path, file);
-#endif
     const QFileInfo info(path);
     if (!info.exists())
         return {false, QStringLiteral("The file does not exist.")};
     if (!info.isFile())
         return {false, QStringLiteral("This is not a file.")};
+    if (maxBytes >= 0 && info.size() > maxBytes)
+        return tooLarge(maxBytes);
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return {false, file.errorString()};
+    if (file.isSequential())
+        return {false, QStringLiteral("This is not a file.")};
     return {true, {}};
 }
+#endif
 
 } // namespace
 
-TextFile::Result TextFile::read(const QString &path, QByteArray *content)
+TextFile::Result TextFile::read(const QString &path, QByteArray *content, qint64 maxBytes)
 {
     QFile file;
-    const Result opened = open(path, file);
+    const Result opened = open(path, file, maxBytes);
     if (!opened.ok)
         return opened;
     // readAll() grows its buffer in steps; a file of known size is read in one.
@@ -78,9 +94,12 @@ TextFile::Result TextFile::read(const QString &path, QByteArray *content)
         }
         data.truncate(done);
     }
-    // Files whose size the system does not know (pipes, /proc) read to the end.
+    // Files whose size the system does not know (/proc) read to the end,
+    // and one that grows meanwhile only as far as the limit.
     if (!file.atEnd())
-        data += file.readAll();
+        data += maxBytes >= 0 ? file.read(maxBytes + 1 - data.size()) : file.readAll();
+    if (maxBytes >= 0 && data.size() > maxBytes)
+        return tooLarge(maxBytes);
     if (file.error() != QFileDevice::NoError)
         return {false, file.errorString()};
     *content = std::move(data);

@@ -15,10 +15,13 @@ public:
     {
         bool ok = false;
         QString error;
+        bool tooLarge = false; // refused for its size alone
     };
 
-    // Refuses folders and other things that are not regular files.
-    static Result read(const QString &path, QByteArray *content);
+    // Refuses folders and anything else that is not a regular file (a FIFO,
+    // a device) without waiting on it, and, when maxBytes is not negative,
+    // a file larger than that.
+    static Result read(const QString &path, QByteArray *content, qint64 maxBytes = -1);
 
     // Writes text followed by suffix through the shared file writer: the file
     // afterwards holds either its old bytes or the new ones, never a mix.

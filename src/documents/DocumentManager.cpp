@@ -221,12 +221,16 @@ bool DocumentManager::SaveDocument(const QString &name, frmDocument *window)
                                                          "another name, or close that window first."));
         return false;
     }
-    if (holder == window) {
+    // A file deleted on disk has no window holding it, but its own window
+    // must still be asked before its name is written again.
+    if (holder == window || (!holder && window->name() == target)) {
         const DocumentWatcher::Outcome outcome = m_watcher->checkBeforeSave(window);
         if (outcome == DocumentWatcher::Outcome::Cancelled)
             m_saveCancelled = true;
-        // Reloaded: the file holds the text now shown, there is nothing to write.
-        if (outcome == DocumentWatcher::Outcome::Reloaded || outcome == DocumentWatcher::Outcome::Cancelled)
+        // Reloaded: the file holds the text now shown, there is nothing to
+        // write; Closed: the window has gone, as asked.
+        if (outcome == DocumentWatcher::Outcome::Reloaded || outcome == DocumentWatcher::Outcome::Cancelled
+            || outcome == DocumentWatcher::Outcome::Closed)
             return false;
     }
     const QByteArrayView text = window->content();

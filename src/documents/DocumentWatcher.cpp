@@ -8,6 +8,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCryptographicHash>
+
 namespace {
 // A program that saves in several steps (truncate, then write) raises
 // several notifications; they are answered once it has finished.
@@ -37,12 +39,13 @@ void DocumentWatcher::track(frmDocument *document, const QString &path)
 {
     Watched *watched = find(document);
     if (!watched) {
-        m_watched.append({document, document, {}, {}, false});
+        m_watched.append({document, document, {}, {}, {}, false});
         watched = &m_watched.last();
         connect(document, &QObject::destroyed, this, [this, document] { untrack(document); });
     }
     watched->path = path;
     watched->stamp = FileStamp::of(path);
+    watched->hash = hashOf(path);
     watchPath(path);
 }
 
@@ -99,19 +102,23 @@ DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document, bool befo
     if (!watched || watched->asking || document->isClosed())
         return Outcome::Unchanged;
     const FileStamp now = FileStamp::of(watched->path);
-    if (now == watched->stamp)
-        return Outcome::Unchanged;
-    const FileStamp before = std::exchange(watched->stamp, now);
-    if (!now.exists()) {
-        // Closing must ask, and a save writes the file again.
-        document->markChanged();
-        document->setMessage(QStringLiteral("The file has been deleted on disk."));
-        return Outcome::Deleted;
+    if (now == watched->stamp) {
+        if (!now.touchedSince(watched->stamp))
+            return Outcome::Unchanged;
+        // Same size and time, yet touched: an in-place write that put the
+        // old time back shows only in the bytes.
+        if (hashOf(watched->path) == watched->hash) {
+            watched->stamp = now;
+            return Outcome::Unchanged;
+        }
     }
+    const FileStamp before = std::exchange(watched->stamp, now);
+    const bool deleted = !now.exists();
     watched->asking = true;
     const QPointer<frmDocument> guard(document);
-    const Prompter::Answer answer = m_tlv.prompter().message(
-        question(*document, beforeSave), beforeSave ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
+    const Prompter::Answer answer =
+        m_tlv.prompter().message(deleted ? deletedQuestion(*document, beforeSave) : question(*document, beforeSave),
+                                 beforeSave ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
     // The prompt let events through: the window may have gone meanwhile.
     watched = guard ? find(document) : nullptr;
     if (!watched)
@@ -122,6 +129,19 @@ DocumentWatcher::Outcome DocumentWatcher::check(frmDocument *document, bool befo
         // Unanswered: the next save, or the next look at the window, asks again.
         watched->stamp = before;
         return Outcome::Cancelled;
+    }
+    if (deleted) {
+        if (answer == Prompter::Answer::No) {
+            // Closed as asked: the text goes with it, unasked a second time.
+            document->markSaved(document->name());
+            if (QWidget *frame = document->parentWidget())
+                frame->close();
+            return Outcome::Closed;
+        }
+        // Kept: closing must ask, and only a save the user makes writes it again.
+        document->markChanged();
+        document->setMessage(QStringLiteral("The file has been deleted on disk."));
+        return Outcome::Deleted;
     }
     if (answer == Prompter::Answer::Yes && reload(*watched))
         return Outcome::Reloaded;
@@ -145,7 +165,16 @@ bool DocumentWatcher::reload(Watched &watched)
     document->markSaved(document->name());
     document->rtfText()->setCursorPosition(line, index);
     watched.stamp = FileStamp::of(watched.path);
+    watched.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return true;
+}
+
+QByteArray DocumentWatcher::hashOf(const QString &path)
+{
+    QByteArray bytes;
+    if (!TextFile::read(path, &bytes).ok)
+        return {};
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString DocumentWatcher::question(const frmDocument &document, bool beforeSave)
@@ -156,6 +185,15 @@ QString DocumentWatcher::question(const frmDocument &document, bool beforeSave)
         : head + QStringLiteral(", and it has changes here that are not saved.\n"
                                 "Reload it from disk, losing the changes made here?\n\n"
                                 "No keeps the text here; saving it then replaces the file on disk.");
+    return beforeSave ? asked + QStringLiteral("\n\nCancel saves nothing.") : asked;
+}
+
+QString DocumentWatcher::deletedQuestion(const frmDocument &document, bool beforeSave)
+{
+    const QString asked = document.name()
+        + QStringLiteral("\n\nThis file has been deleted by another program.\n"
+                         "Yes keeps it in the editor as unsaved; No closes it%1.")
+              .arg(document.edited == 0 ? QString() : QStringLiteral(", losing the changes made here"));
     return beforeSave ? asked + QStringLiteral("\n\nCancel saves nothing.") : asked;
 }
 

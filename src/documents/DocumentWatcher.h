@@ -27,9 +27,10 @@ public:
     void track(frmDocument *document, const QString &path);
     void untrack(frmDocument *document);
 
-    enum class Outcome { Unchanged, Kept, Reloaded, Deleted, Cancelled };
+    enum class Outcome { Unchanged, Kept, Reloaded, Deleted, Closed, Cancelled };
     // Compares the file with the last record and, when another program has
-    // changed it, asks whether to reload it.
+    // changed it, asks whether to reload it; when one has deleted it, asks
+    // whether to keep the text as unsaved (Deleted) or close the window (Closed).
     Outcome check(frmDocument *document);
     // The same check before document's text is written over its own file,
     // where the question also offers Cancel: the save may go ahead only on
@@ -48,6 +49,7 @@ private:
         const QObject *key = nullptr; // the document's address, for its destruction
         QString path;
         FileStamp stamp;
+        QByteArray hash; // of the bytes the document last loaded or wrote
         bool asking = false;
     };
     Watched *find(const frmDocument *document);
@@ -56,7 +58,9 @@ private:
     void watchPath(const QString &path);
     Outcome check(frmDocument *document, bool beforeSave);
     bool reload(Watched &watched);
+    static QByteArray hashOf(const QString &path);
     static QString question(const frmDocument &document, bool beforeSave);
+    static QString deletedQuestion(const frmDocument &document, bool beforeSave);
 
     TlvFuncs &m_tlv;
     QFileSystemWatcher m_watcher;

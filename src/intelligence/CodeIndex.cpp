@@ -7,6 +7,7 @@
 #include "core/ProjectList.h"
 #include "core/ProjectPaths.h"
 #include "core/QuakeCIndexer.h"
+#include "core/TextFile.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "project/ProjectManager.h"
@@ -25,14 +26,8 @@
 
 namespace {
 
-QByteArray readFile(const QString &path, bool *ok = nullptr)
-{
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (ok)
-        *ok = opened;
-    return opened ? file.readAll() : QByteArray();
-}
+// Far beyond any QuakeC source; a downloaded mod may still list one.
+constexpr qint64 defaultMaxFileBytes = qint64(8) * 1024 * 1024;
 
 } // namespace
 
@@ -42,6 +37,25 @@ struct CodeIndex::Worker
 {
     SymbolIndex index;
     std::atomic<bool> stopping = false; // the program is closing: a long scan ends early
+    std::atomic<qint64> maxFileBytes = defaultMaxFileBytes;
+    QMutex skippedLock;
+    QStringList skipped; // files too large to index, since the last report
+
+    // A project file from disk. Only a regular file is read: a FIFO or a
+    // device listed in a mod (zero.qc linked to /dev/zero) would block the
+    // thread or fill the memory for good.
+    QByteArray readFile(const QString &path, bool *ok = nullptr)
+    {
+        QByteArray text;
+        const TextFile::Result read = TextFile::read(path, &text, maxFileBytes);
+        if (read.tooLarge) {
+            QMutexLocker lock(&skippedLock);
+            skipped.append(path);
+        }
+        if (ok)
+            *ok = read.ok;
+        return text;
+    }
 };
 
 CodeIndex::CodeIndex(TlvFuncs &tlv, DocumentManager &documents, ProjectManager &projects, QObject *parent)
@@ -71,6 +85,11 @@ CodeIndex::~CodeIndex()
     m_worker->stopping = true;
     m_pool.clear();
     m_pool.waitForDone();
+}
+
+void CodeIndex::setMaxFileBytes(qint64 bytes)
+{
+    m_worker->maxFileBytes = bytes;
 }
 
 SymbolIndex CodeIndex::snapshot() const
@@ -128,7 +147,7 @@ void CodeIndex::reindexProject()
                 return Scan{file, std::nullopt};
             bool ok = true;
             const auto found = unsaved.constFind(file);
-            const QByteArray text = found != unsaved.cend() ? found.value() : readFile(file, &ok);
+            const QByteArray text = found != unsaved.cend() ? found.value() : worker.readFile(file, &ok);
             return ok ? Scan{file, indexQuakeC(text, file)} : Scan{file, std::nullopt};
         });
         QList<std::pair<QString, QList<QuakeCSymbol>>> scanned;
@@ -163,7 +182,7 @@ void CodeIndex::projectListChanged()
                 continue;
             bool ok = true;
             const auto found = unsaved.constFind(file);
-            const QByteArray text = found != unsaved.cend() ? found.value() : readFile(file, &ok);
+            const QByteArray text = found != unsaved.cend() ? found.value() : worker.readFile(file, &ok);
             if (ok)
                 worker.index.setFile(file, indexQuakeC(text, file));
         }
@@ -272,7 +291,7 @@ void CodeIndex::readPendingEdits()
             }
             // The editor let go of it: the disk has the project's text.
             bool ok = false;
-            const QByteArray onDisk = inProject ? readFile(file, &ok) : QByteArray();
+            const QByteArray onDisk = inProject ? worker.readFile(file, &ok) : QByteArray();
             if (ok)
                 worker.index.setFile(file, indexQuakeC(onDisk, file));
             else
@@ -301,8 +320,20 @@ void CodeIndex::post(std::function<void(Worker &)> job)
     m_pool.start([this, worker, job = std::move(job)]() {
         job(*worker);
         const SymbolIndex result = worker->index;
+        QStringList skipped;
+        {
+            QMutexLocker lock(&worker->skippedLock);
+            skipped.swap(worker->skipped);
+        }
         // Delivered on the GUI thread; dropped with this object if it is gone.
-        QMetaObject::invokeMethod(this, [this, result]() { publish(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, skipped]() {
+                publish(result);
+                if (!skipped.isEmpty())
+                    emit filesSkipped(skipped);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -319,7 +350,7 @@ void CodeIndex::publish(const SymbolIndex &index)
 QByteArray CodeIndex::textOf(const QString &file) const
 {
     const auto found = m_unsaved.constFind(file);
-    return found != m_unsaved.cend() ? found.value() : readFile(file);
+    return found != m_unsaved.cend() ? found.value() : m_worker->readFile(file);
 }
 
 QList<IdentifierUse> CodeIndex::references(const QByteArray &name) const

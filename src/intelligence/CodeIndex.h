@@ -50,11 +50,15 @@ public:
     QStringList projectFiles() const;
     // How long typing must pause before an edit is read (milliseconds).
     void setDelay(int milliseconds) { m_delay.setInterval(milliseconds); }
+    // Files larger than this are left out of the index (and reported).
+    void setMaxFileBytes(qint64 bytes);
     // Queued or running work; for tests and the benchmark.
     bool isBusy() const { return m_delay.isActive() || m_running > 0; }
 
 signals:
     void indexUpdated();
+    // Project files left out because of their size.
+    void filesSkipped(const QStringList &files);
 
 private:
     struct Worker;

@@ -59,6 +59,11 @@ CodeIntelligence::CodeIntelligence(TlvFuncs &tlv, MainWindowViews &views, Docume
     connect(&m_documents, &DocumentManager::documentCreated, this, &CodeIntelligence::attach);
     connect(m_main.mdiArea(), &QMdiArea::subWindowActivated, this, &CodeIntelligence::activeDocumentChanged);
     connect(&m_index, &CodeIndex::indexUpdated, this, &CodeIntelligence::refreshOutline);
+    // As Find in Files does with a huge file: said once, not an error.
+    connect(&m_index, &CodeIndex::filesSkipped, this, [this](const QStringList &files) {
+        tell(nullptr, files.size() == 1 ? QStringLiteral("Too large to index: %1").arg(files.first())
+                                        : QStringLiteral("Too large to index: %1 and %2 more").arg(files.first()).arg(files.size() - 1));
+    });
 }
 
 CodeIntelligence::~CodeIntelligence()

@@ -8,6 +8,7 @@
 #include "core/PathStyle.h"
 #include "core/ProgsSrc.h"
 #include "core/ProjectPaths.h"
+#include "core/TextFile.h"
 #include "core/RecentProjects.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
@@ -33,14 +34,7 @@ const qint64 maxProjectBytes = qint64(256) * 1024 * 1024;
 
 bool readWholeFile(const QString &path, QByteArray *bytes)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxProjectBytes)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return TextFile::read(path, bytes, maxProjectBytes).ok;
 }
 
 // Dialogs on Windows hand back "/"; the path algorithms expect the native form.

@@ -5,11 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 class tst_FileWriter : public QObject
 {
@@ -24,6 +29,11 @@ private slots:
     void createRefusesAnExistingFile();
     void appendKeepsWholeAppends();
     void whyNotWritable();
+    void keepsWhatTheFileCarried_data();
+    void keepsWhatTheFileCarried();
+    void setgidFolderKeepsItsGroup();
+    void lateErrorsKeepTheOldFile_data();
+    void lateErrorsKeepTheOldFile();
 
 private:
     QString writeOld(const QString &name, const QByteArray &bytes) const;
@@ -48,6 +58,12 @@ QByteArray everyByte()
     for (int i = 0; i < 256; ++i)
         bytes += char(i);
     return bytes;
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
 }
 
 const QByteArray smallOld = sourceText(3, "old");
@@ -188,24 +204,35 @@ void tst_FileWriter::inPlaceKeepsOldBytesUntilDone()
     QByteArray copied;
     QByteArray whose;
     bool offeredMeanwhile = true;
+    unsigned copyMode = 0;
+    unsigned folderMode = 0;
     calls.beforeWrite = [&](const QString &written) {
         if (written != path || !kept.isEmpty())
             return;
         const QDir backups(FileWriter::backupFolder());
         kept = backups.entryList(QDir::Files, QDir::Name);
+        folderMode = modeOf(backups.path());
         for (const QString &name : std::as_const(kept)) {
-            if (name.endsWith(QLatin1String(".old")))
+            if (name.endsWith(QLatin1String(".old"))) {
                 copied = bytesOf(backups.filePath(name));
+                copyMode = modeOf(backups.filePath(name));
+            }
             else if (name.endsWith(QLatin1String(".path")))
                 whose = bytesOf(backups.filePath(name));
         }
         // A write still under way is no leftover of a crash.
         offeredMeanwhile = !FileWriter::leftoverBackups().isEmpty();
     };
-    QVERIFY(FileWriter::write(path, smallNew).ok);
+    const mode_t umaskBefore = ::umask(0);
+    const bool ok = FileWriter::write(path, smallNew).ok;
+    ::umask(umaskBefore);
+    QVERIFY(ok);
 
     QCOMPARE(kept.size(), 3); // the copy, whose it is, and the lock of the write
     QCOMPARE(copied, smallOld);
+    // The copy holds the file's text: only its owner may read it.
+    QCOMPARE(copyMode, 0600u);
+    QCOMPARE(folderMode, 0700u);
     QCOMPARE(whose, path.toUtf8());
     QVERIFY(!offeredMeanwhile);
     QCOMPARE(bytesOf(path), smallNew);
@@ -284,6 +311,169 @@ void tst_FileWriter::whyNotWritable()
     QCOMPARE(FileWriter::whyNotWritable(missing), QString::fromLocal8Bit(std::strerror(EACCES)));
     QCOMPARE(FileWriter::whyNotWritable(path), QString());
     QCOMPARE(bytesOf(path), smallOld);
+}
+
+namespace {
+enum class Carried { Owner, SecondName, Attribute, Acl };
+
+QMap<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray names(4096, '\0');
+    const ssize_t size = ::listxattr(name.constData(), names.data(), size_t(names.size()));
+    QMap<QByteArray, QByteArray> found;
+    for (const QByteArray &attribute : names.left(qMax<ssize_t>(size, 0)).split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        const ssize_t length = ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        found.insert(attribute, value.left(qMax<ssize_t>(length, 0)));
+    }
+    return found;
+}
+
+// An access ACL in the kernel's form: the owner, the group and one more
+// user may read and write; the others read.
+QByteArray aclGivingAnotherUserWrite()
+{
+    QByteArray acl;
+    const auto add = [&acl](quint16 tag, quint16 permissions, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&permissions), 2);
+        acl.append(reinterpret_cast<const char *>(&id), 4);
+    };
+    const quint32 version = 2;
+    acl.append(reinterpret_cast<const char *>(&version), 4);
+    add(0x01, 6, quint32(-1)); // owner
+    add(0x02, 6, 65534);       // another user
+    add(0x04, 6, quint32(-1)); // group
+    add(0x10, 6, quint32(-1)); // mask
+    add(0x20, 4, quint32(-1)); // others
+    return acl;
+}
+}
+
+void tst_FileWriter::keepsWhatTheFileCarried_data()
+{
+    QTest::addColumn<Carried>("carried");
+    QTest::addColumn<int>("ownerError");
+    QTest::addColumn<int>("attributeError");
+    QTest::addColumn<bool>("inPlace");
+
+    QTest::newRow("another owner and group") << Carried::Owner << 0 << 0 << false;
+    QTest::newRow("an owner this user cannot give") << Carried::Owner << EPERM << 0 << true;
+    QTest::newRow("a second name") << Carried::SecondName << 0 << 0 << true;
+    QTest::newRow("an extended attribute") << Carried::Attribute << 0 << 0 << false;
+    QTest::newRow("an attribute this user cannot set") << Carried::Attribute << 0 << EPERM << true;
+    QTest::newRow("an ACL") << Carried::Acl << 0 << 0 << false;
+}
+
+void tst_FileWriter::keepsWhatTheFileCarried()
+{
+    QFETCH(Carried, carried);
+    QFETCH(int, ownerError);
+    QFETCH(int, attributeError);
+    QFETCH(bool, inPlace);
+
+    const QString path = writeOld(QStringLiteral("defs.qc"), smallOld);
+    const QByteArray name = QFile::encodeName(path);
+    const QString twin = QDir(m_folder).filePath(QStringLiteral("twin.qc"));
+    QVERIFY(::chmod(name.constData(), 02664) == 0);
+    switch (carried) {
+    case Carried::Owner:
+        // A file of a group-shared mod, saved by someone else (here root).
+        if (::chown(name.constData(), 65534, 100) != 0)
+            QSKIP("Giving a file to another user needs root.");
+        QVERIFY(::chmod(name.constData(), 02664) == 0);
+        break;
+    case Carried::SecondName:
+        QVERIFY(::link(name.constData(), QFile::encodeName(twin).constData()) == 0);
+        break;
+    case Carried::Attribute:
+        if (::setxattr(name.constData(), "user.talvik.origin", "mod pack", 8, 0) != 0)
+            QSKIP("This file system keeps no extended attributes.");
+        break;
+    case Carried::Acl: {
+        const QByteArray acl = aclGivingAnotherUserWrite();
+        if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP("This file system keeps no ACLs.");
+        break;
+    }
+    }
+    struct stat before {};
+    QVERIFY(::stat(name.constData(), &before) == 0);
+    const QMap<QByteArray, QByteArray> attributes = attributesOf(path);
+
+    {
+        FaultyFileSystemCalls calls(m_folder);
+        calls.ownerError = ownerError;
+        calls.attributeError = attributeError;
+        const FileWriter::Result result = FileWriter::write(path, smallNew);
+        QVERIFY2(result.ok, qPrintable(result.error));
+    }
+
+    QCOMPARE(bytesOf(path), smallNew);
+    struct stat after {};
+    QVERIFY(::stat(name.constData(), &after) == 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(attributesOf(path), attributes);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    if (carried == Carried::SecondName)
+        QCOMPARE(bytesOf(twin), smallNew);
+    QVERIFY(QDir(FileWriter::backupFolder()).isEmpty());
+}
+
+void tst_FileWriter::setgidFolderKeepsItsGroup()
+{
+    // A shared mod folder whose files all take its group.
+    const QByteArray folder = QFile::encodeName(m_folder);
+    if (::chown(folder.constData(), uid_t(-1), 100) != 0)
+        QSKIP("Giving a folder to another group needs root or membership.");
+    QVERIFY(::chmod(folder.constData(), 02775) == 0);
+    const QString fresh = QDir(m_folder).filePath(QStringLiteral("new.qc"));
+    QVERIFY(FileWriter::write(fresh, smallNew).ok);
+    QVERIFY(FileWriter::write(fresh, smallOld).ok);
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(fresh).constData(), &info) == 0);
+    QCOMPARE(info.st_gid, gid_t(100));
+}
+
+void tst_FileWriter::lateErrorsKeepTheOldFile_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<int>("syncError");
+    QTest::addColumn<int>("closeError");
+
+    QTest::newRow("sync fails") << true << EIO << 0;
+    QTest::newRow("close fails") << true << EDQUOT << 0;
+    QTest::newRow("close fails, new file") << false << 0 << EDQUOT;
+    QTest::newRow("sync fails, new file") << false << ENOSPC << 0;
+}
+
+void tst_FileWriter::lateErrorsKeepTheOldFile()
+{
+    QFETCH(bool, existed);
+    QFETCH(int, syncError);
+    QFETCH(int, closeError);
+
+    QString path = QDir(m_folder).filePath(QStringLiteral("defs.qc"));
+    if (existed)
+        path = writeOld(QStringLiteral("defs.qc"), smallOld);
+    const QStringList before = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    FileWriter::Result result;
+    {
+        FaultyFileSystemCalls calls(m_folder);
+        calls.syncError = syncError;
+        calls.closeError = closeError;
+        result = FileWriter::write(path, smallNew);
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QString::fromLocal8Bit(std::strerror(syncError ? syncError : closeError)));
+    QCOMPARE(bytesOf(path), existed ? smallOld : QByteArray("<missing>"));
+    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 QTEST_GUILESS_MAIN(tst_FileWriter)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The journal folders of runs: one per running program, claimed by a later
 // run only when the program that made it is gone.
 class tst_RecoveryJournal : public QObject
@@ -22,6 +24,7 @@ private slots:
     void runningProgramKeepsItsJournals();
     void journalsStartedTogetherKeepApart();
     void deadProgramsJournalsAreClaimed();
+    void journalsArePrivate();
 
 private:
     static int journalCount(const QString &root);
@@ -177,6 +180,38 @@ void tst_RecoveryJournal::deadProgramsJournalsAreClaimed()
     RecoveryJournal::discard(runs[0]);
     QVERIFY(!QFileInfo::exists(folder));
 #endif
+}
+
+namespace {
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+}
+}
+
+void tst_RecoveryJournal::journalsArePrivate()
+{
+    // Whatever the user's umask allows others, and even where an older run
+    // left the folder open to them.
+    QTemporaryDir state;
+    const QString root = QDir(state.path()).filePath(QStringLiteral("talvik/recovery"));
+    const mode_t umaskBefore = ::umask(0);
+    RecoveryJournal journal(root);
+    const bool started = journal.start();
+    const bool written = journal.write(QStringLiteral("1"), {QStringLiteral("/home/me/secret.qc"), {}, "private"});
+    ::umask(umaskBefore);
+    QVERIFY(started);
+    QVERIFY(written);
+    QCOMPARE(modeOf(QDir(state.path()).filePath(QStringLiteral("talvik"))), 0700u);
+    QCOMPARE(modeOf(root), 0700u);
+    QCOMPARE(modeOf(journal.folder()), 0700u);
+    QCOMPARE(modeOf(QDir(journal.folder()).filePath(QStringLiteral("1.journal"))), 0600u);
+
+    QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions(0x7755)));
+    RecoveryJournal later(root);
+    QVERIFY(later.start());
+    QCOMPARE(modeOf(root), 0700u);
 }
 
 QTEST_GUILESS_MAIN(tst_RecoveryJournal)

@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Files changed on disk by another program while open, and one file reached
@@ -28,7 +31,9 @@ private slots:
     void externalChange_data();
     void externalChange();
     void cancelAtSaveWritesNothing();
-    void deletedCountsAsChanged();
+    void sameSizeChangeWithOldTime();
+    void deletedIsAsked_data();
+    void deletedIsAsked();
     void ownSaveIsNoChange();
     void sameFileByAnotherPath_data();
     void sameFileByAnotherPath();
@@ -177,23 +182,87 @@ void tst_DocumentWatcher::cancelAtSaveWritesNothing()
     QCOMPARE(document->edited, 0);
 }
 
-void tst_DocumentWatcher::deletedCountsAsChanged()
+// Written in place, same size, and the old time put back: only the bytes
+// differ. A change of permissions alone is no change of the text.
+void tst_DocumentWatcher::sameSizeChangeWithOldTime()
 {
     TestEnvironment &env = *m_fixture.env;
-    const QString path = env.writeFile(QStringLiteral("gone.qc"), "keep me\r\n");
+    const QString path = env.writeFile(QStringLiteral("world.qc"), "old\r\n");
     frmDocument *document = docs()->OpenDocument(path, 0);
     QVERIFY(document);
-    QVERIFY(QFile::remove(path));
-    QTRY_COMPARE(document->edited, 1);
-    QCOMPARE(document->caption(), QStringLiteral("* ") + path);
-    QVERIFY(document->message().contains(QStringLiteral("deleted")));
-    QVERIFY(env.prompter.messages().isEmpty());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat loaded {};
+    QVERIFY(::stat(name.constData(), &loaded) == 0);
+    QTest::qWait(20);
 
-    // So closing asks, and Yes writes the file again.
+    QVERIFY(QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadGroup));
+    QCOMPARE(docs()->watcher()->check(document), DocumentWatcher::Outcome::Unchanged);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write("new\r\n"), qint64(5));
+    file.close();
+    const struct timespec times[2] = {loaded.st_atim, loaded.st_mtim};
+    QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+
     env.prompter.answerMessage(Prompter::Answer::Yes);
-    QVERIFY(document->parentWidget()->close());
-    QCOMPARE(env.prompter.messages(), QStringList{QStringLiteral("Save file before closing?")});
-    QCOMPARE(TestEnvironment::readFile(path), QByteArray("keep me\r\n"));
+    QCOMPARE(docs()->watcher()->check(document), DocumentWatcher::Outcome::Reloaded);
+    QCOMPARE(text(document), QByteArray("new\r\n"));
+}
+
+void tst_DocumentWatcher::deletedIsAsked_data()
+{
+    QTest::addColumn<bool>("editedHere");
+    QTest::addColumn<bool>("atSave"); // noticed by Save All, before the watcher
+    QTest::addColumn<int>("answerNumber");
+
+    QTest::newRow("clean, keep") << false << false << int(Prompter::Answer::Yes);
+    QTest::newRow("clean, close") << false << false << int(Prompter::Answer::No);
+    QTest::newRow("edited, at save, close") << true << true << int(Prompter::Answer::No);
+    QTest::newRow("edited, at save, cancel") << true << true << int(Prompter::Answer::Cancel);
+}
+
+// A file removed by rm or a branch switch is asked about, never written
+// back by a Save All without an answer.
+void tst_DocumentWatcher::deletedIsAsked()
+{
+    QFETCH(bool, editedHere);
+    QFETCH(bool, atSave);
+    QFETCH(int, answerNumber);
+    const auto answer = Prompter::Answer(answerNumber);
+    TestEnvironment &env = *m_fixture.env;
+    const QString path = env.writeFile(QStringLiteral("gone.qc"), "keep me\r\n");
+    const QPointer<frmDocument> document = docs()->OpenDocument(path, 0);
+    QVERIFY(document);
+    if (editedHere)
+        QTest::keyClicks(document->rtfText(), QStringLiteral("mine "));
+    QVERIFY(QFile::remove(path));
+
+    env.prompter.answerMessage(answer);
+    if (atSave)
+        QCOMPARE(docs()->SaveAllDocuments(), answer != Prompter::Answer::Cancel);
+    else
+        QTRY_COMPARE(env.prompter.messages().size(), 1);
+    QCOMPARE(env.prompter.messages().size(), 1);
+    QVERIFY(env.prompter.messages().first().startsWith(path + QStringLiteral("\n\nThis file has been deleted by another program")));
+    QCOMPARE(env.prompter.asked().first().buttons, atSave ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
+    QVERIFY(!QFileInfo::exists(path));
+
+    if (answer == Prompter::Answer::No) {
+        QTRY_VERIFY(document.isNull() || document->isClosed());
+        QVERIFY(docs()->SaveAllDocuments());
+        QVERIFY(!QFileInfo::exists(path));
+    } else if (answer == Prompter::Answer::Yes) {
+        // Kept as unsaved: closing asks, and Yes writes the file again.
+        QCOMPARE(document->caption(), QStringLiteral("* ") + path);
+        QVERIFY(document->message().contains(QStringLiteral("deleted")));
+        env.prompter.answerMessage(Prompter::Answer::Yes);
+        QVERIFY(document->parentWidget()->close());
+        QCOMPARE(env.prompter.messages().last(), QStringLiteral("Save file before closing?"));
+        QCOMPARE(TestEnvironment::readFile(path), QByteArray("keep me\r\n"));
+    } else {
+        QCOMPARE(document->edited, 1);
+    }
 }
 
 void tst_DocumentWatcher::ownSaveIsNoChange()

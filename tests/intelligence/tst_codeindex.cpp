@@ -11,7 +11,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -42,6 +45,7 @@ private slots:
     void editsArriveTogetherAfterThePause();
     void referencesReadUnsavedText();
     void newProjectReplacesOldSymbols();
+    void onlyRegularFilesAreRead();
 
 private:
     // Waits until everything queued has been indexed.
@@ -252,6 +256,25 @@ void tst_CodeIndex::newProjectReplacesOldSymbols()
     m_subsystems->projects.ClearProject();
     QVERIFY(settle());
     QVERIFY(index().snapshot().files().isEmpty());
+}
+
+void tst_CodeIndex::onlyRegularFilesAreRead()
+{
+    // A downloaded mod's list may name anything: a FIFO nobody writes to
+    // would block the index thread for good, /dev/zero would fill the memory.
+    QVERIFY(::mkfifo(QFile::encodeName(m_env->path("p/pipe.qc")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_env->path("p/zero.qc")));
+    m_env->writeFile(QStringLiteral("p/big.qc"), QByteArray(2000, ' ') + "float big;\n");
+    index().setMaxFileBytes(1000);
+    QSignalSpy skipped(&index(), &CodeIndex::filesSkipped);
+
+    QVERIFY(m_subsystems->projects.LoadProject(writeProject("defs.qc\npipe.qc\nzero.qc\nbig.qc\nworld.qc\n")));
+    QVERIFY(settle());
+    QCOMPARE(index().snapshot().files(), QStringList({m_env->path("p/defs.qc"), m_env->path("p/world.qc")}));
+    QVERIFY(skipped.wait(1000) || !skipped.isEmpty());
+    QCOMPARE(skipped.first().first().toStringList(), QStringList({m_env->path("p/big.qc")}));
+    QVERIFY(m_main->statusLine()->currentMessage().contains(QStringLiteral("big.qc")));
+    QCOMPARE(index().references("main").size(), 2);
 }
 
 QTEST_MAIN(tst_CodeIndex)

@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 QString reasonOf(int error)
 {
@@ -70,26 +74,38 @@ bool FaultyFileSystemCalls::openInPlace(QFile &file, QString *reason)
     return FileSystemCalls::openInPlace(file, reason);
 }
 
+qint64 FaultyFileSystemCalls::allowedWrite(const QString &path, qint64 start, qint64 size, QString *reason)
+{
+    if (beforeWrite)
+        beforeWrite(path);
+    qint64 allowed = largestWrite >= 0 ? qMin(size, largestWrite) : size;
+    // Overwriting reserved bytes needs no new space; anything beyond them does.
+    const qint64 firstNew = qMax(m_reserved.value(path, 0), start);
+    const auto newBytes = [start, firstNew](qint64 count) { return qMax<qint64>(0, start + count - firstNew); };
+    if (freeBytes >= 0 && newBytes(allowed) > freeBytes)
+        allowed -= newBytes(allowed) - freeBytes;
+    if (allowed <= 0)
+        *reason = reasonOf(ENOSPC);
+    return qMax<qint64>(allowed, 0);
+}
+
+void FaultyFileSystemCalls::tookWrite(const QString &path, qint64 start, qint64 done)
+{
+    const qint64 firstNew = qMax(m_reserved.value(path, 0), start);
+    if (done > 0 && freeBytes >= 0)
+        freeBytes -= qMax<qint64>(0, start + done - firstNew);
+}
+
 qint64 FaultyFileSystemCalls::write(QFileDevice &file, const char *data, qint64 size, QString *reason)
 {
     if (!affects(file.fileName()))
         return FileSystemCalls::write(file, data, size, reason);
-    if (beforeWrite)
-        beforeWrite(file.fileName());
-    qint64 allowed = largestWrite >= 0 ? qMin(size, largestWrite) : size;
-    // Overwriting reserved bytes needs no new space; anything beyond them does.
     const qint64 start = file.pos();
-    const qint64 firstNew = qMax(m_reserved.value(file.fileName(), 0), start);
-    const auto newBytes = [start, firstNew](qint64 count) { return qMax<qint64>(0, start + count - firstNew); };
-    if (freeBytes >= 0 && newBytes(allowed) > freeBytes)
-        allowed -= newBytes(allowed) - freeBytes;
-    if (allowed <= 0) {
-        *reason = reasonOf(ENOSPC);
+    const qint64 allowed = allowedWrite(file.fileName(), start, size, reason);
+    if (allowed == 0)
         return -1;
-    }
     const qint64 done = FileSystemCalls::write(file, data, allowed, reason);
-    if (done > 0 && freeBytes >= 0)
-        freeBytes -= newBytes(done);
+    tookWrite(file.fileName(), start, done);
     return done;
 }
 
@@ -143,3 +159,58 @@ bool FaultyFileSystemCalls::canWriteIn(const QString &folder)
         return false;
     return FileSystemCalls::canWriteIn(folder);
 }
+
+#ifdef Q_OS_UNIX
+bool FaultyFileSystemCalls::injected(int error, const QString &path, QString *reason) const
+{
+    if (error == 0 || !affects(path))
+        return false;
+    *reason = reasonOf(error);
+    return true;
+}
+
+int FaultyFileSystemCalls::createNew(const QString &path, unsigned mode, QString *reason)
+{
+    if (injected(folderLocked ? EACCES : 0, path, reason))
+        return -1;
+    return FileSystemCalls::createNew(path, mode, reason);
+}
+
+qint64 FaultyFileSystemCalls::writeFile(int fd, const QString &path, const char *data, qint64 size, QString *reason)
+{
+    if (!affects(path))
+        return FileSystemCalls::writeFile(fd, path, data, size, reason);
+    const qint64 start = ::lseek(fd, 0, SEEK_CUR);
+    const qint64 allowed = allowedWrite(path, start, size, reason);
+    if (allowed == 0)
+        return -1;
+    const qint64 done = FileSystemCalls::writeFile(fd, path, data, allowed, reason);
+    tookWrite(path, start, done);
+    return done;
+}
+
+bool FaultyFileSystemCalls::changeOwner(int fd, const QString &path, long long owner, long long group, QString *reason)
+{
+    return !injected(ownerError, path, reason) && FileSystemCalls::changeOwner(fd, path, owner, group, reason);
+}
+
+bool FaultyFileSystemCalls::setAttribute(int fd, const QString &path, const QByteArray &name,
+                                         const QByteArray &value, QString *reason)
+{
+    return !injected(attributeError, path, reason) && FileSystemCalls::setAttribute(fd, path, name, value, reason);
+}
+
+bool FaultyFileSystemCalls::syncFile(int fd, const QString &path, QString *reason)
+{
+    if (injected(syncError, path, reason) || (affects(path) && lateFailure(reason)))
+        return false;
+    return FileSystemCalls::syncFile(fd, path, reason);
+}
+
+bool FaultyFileSystemCalls::closeFile(int fd, const QString &path, QString *reason)
+{
+    // The descriptor is closed either way, as the real call does.
+    const bool closed = FileSystemCalls::closeFile(fd, path, reason);
+    return !injected(closeError, path, reason) && closed;
+}
+#endif

@@ -26,6 +26,12 @@ public:
     int reserveError = 0;            // the error space reservation fails with
     int lateFailures = 0;            // this many commits or syncs fail with ENOSPC
     std::function<void(const QString &)> beforeWrite; // sees the path of every write
+#ifdef Q_OS_UNIX
+    int syncError = 0;      // the error a new file's sync fails with
+    int closeError = 0;     // the error a new file's close fails with
+    int ownerError = 0;     // the error giving a new file an owner fails with
+    int attributeError = 0; // the error setting an extended attribute fails with
+#endif
 
     bool openTemporary(QSaveFile &file, QString *reason) override;
     bool openInPlace(QFile &file, QString *reason) override;
@@ -35,11 +41,24 @@ public:
     bool commit(QSaveFile &file, QString *reason) override;
     bool makeFolders(const QString &path) override;
     bool canWriteIn(const QString &folder) override;
+#ifdef Q_OS_UNIX
+    int createNew(const QString &path, unsigned mode, QString *reason) override;
+    qint64 writeFile(int fd, const QString &path, const char *data, qint64 size, QString *reason) override;
+    bool changeOwner(int fd, const QString &path, long long owner, long long group, QString *reason) override;
+    bool setAttribute(int fd, const QString &path, const QByteArray &name, const QByteArray &value,
+                      QString *reason) override;
+    bool syncFile(int fd, const QString &path, QString *reason) override;
+    bool closeFile(int fd, const QString &path, QString *reason) override;
+#endif
 
 private:
     bool affects(const QString &path) const;
     bool inside(const QString &folder) const;
     bool lateFailure(QString *reason);
+    // How much of a write of size at start the disk takes; 0 when none.
+    qint64 allowedWrite(const QString &path, qint64 start, qint64 size, QString *reason);
+    void tookWrite(const QString &path, qint64 start, qint64 done);
+    bool injected(int error, const QString &path, QString *reason) const;
 
     QString m_folder;
     QHash<QString, qint64> m_reserved;
