@@ -301,6 +301,13 @@ FileWriter::Result replace(const QString &target, std::initializer_list<QByteArr
 
     FileSystemCalls &calls = FileSystemCalls::current();
     QString reason;
+    if (existed && S_ISREG(old.st_mode)) {
+        // A file its owner made read-only is not replaced behind its back,
+        // though the folder would allow a new file in its place.
+        QFile probe(target);
+        if (!calls.openInPlace(probe, &reason))
+            return failed(reason);
+    }
     TemporaryFile temporary(target);
     if (!temporary.create(isPrivate ? 0600 : 0666, &reason))
         return writeInPlace(target, parts, reason);
