@@ -149,21 +149,25 @@ bool ProjectManager::SaveProject()
         return false;
     // An unchanged list leaves the file byte for byte as the modder wrote
     // it (every compile saves), unless the file changed under it and the
-    // question below must be asked.
+    // question below must be asked. A file that is gone or unreadable has
+    // nothing to lose; the write decides.
+    const QByteArray bytes = projectBytes();
     QByteArray onDisk;
-    if (projectBytes() == m_listBytes && readWholeFile(m_state.ProjectFile, &onDisk) && onDisk == m_diskBytes) {
+    const bool readable = readWholeFile(m_state.ProjectFile, &onDisk);
+    if (readable && onDisk == m_diskBytes && bytes == m_listBytes) {
         m_pane->markSaved();
         return true;
     }
-    switch (askAboutChangeOnDisk()) {
-    case DiskAnswer::Reloaded:
-        return true;
-    case DiskAnswer::Cancelled:
-        return false;
-    case DiskAnswer::Overwrite:
-        break;
+    if (readable && onDisk != m_diskBytes) {
+        switch (askAboutChangeOnDisk()) {
+        case DiskAnswer::Reloaded:
+            return true;
+        case DiskAnswer::Cancelled:
+            return false;
+        case DiskAnswer::Overwrite:
+            break;
+        }
     }
-    const QByteArray bytes = projectBytes();
     const FileWriter::Result written = FileWriter::write(m_state.ProjectFile, bytes);
     if (!written.ok) {
         reportWriteProblem(m_state.ProjectFile, written.error);
@@ -179,10 +183,6 @@ bool ProjectManager::SaveProject()
 // to progs.src in an editor would be lost at the next F7.
 ProjectManager::DiskAnswer ProjectManager::askAboutChangeOnDisk()
 {
-    QByteArray onDisk;
-    // A file that is gone or unreadable has nothing to lose; the write decides.
-    if (!readWholeFile(m_state.ProjectFile, &onDisk) || onDisk == m_diskBytes)
-        return DiskAnswer::Overwrite;
     const QString question = m_state.ProjectFile
                              + QStringLiteral(" was changed on disk since the project was loaded or saved.\n\n"
                                               "Reload the project from disk? No overwrites the file with the "
