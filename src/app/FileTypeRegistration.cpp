@@ -350,10 +350,14 @@ QString FileTypeRegistration::prefixEntry() const
                            + desktopFileName());
 }
 
+// Asked once per start: every extension registered shares the answer.
 bool FileTypeRegistration::isInstalled() const
 {
-    const QString entry = prefixEntry();
-    return hasSystemEntry() || (QFileInfo::exists(entry) && pointsAtThisProgram(readText(entry)));
+    if (!m_installed.has_value()) {
+        const QString entry = prefixEntry();
+        m_installed = hasSystemEntry() || (QFileInfo::exists(entry) && pointsAtThisProgram(readText(entry)));
+    }
+    return *m_installed;
 }
 
 // What a build tree or an older version left under the user's folders would

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Makes the program a handler of ".qc" files and of progs.src on a
 // freedesktop system. An installed program has its desktop file, MIME
 // package and icons from its installation, so nothing is written for it; a
@@ -46,7 +48,11 @@ public:
     void setRefreshCaches(bool refresh) { m_refreshCaches = refresh; }
     // The system-wide data folders, where an installed program's own entry
     // lies; by default those of XDG_DATA_DIRS.
-    void setSystemDataDirs(const QStringList &dirs) { m_systemDataDirs = dirs; }
+    void setSystemDataDirs(const QStringList &dirs)
+    {
+        m_systemDataDirs = dirs;
+        m_installed.reset();
+    }
     // The user asked (Options) for the program to open these files.
     void setTakeDefaults(bool take) { m_takeDefaults = take; }
 
@@ -70,6 +76,7 @@ private:
     QStringList m_systemDataDirs;
     bool m_refreshCaches = true;
     bool m_takeDefaults = false;
+    mutable std::optional<bool> m_installed;
     bool m_sharedFilesWritten = false;
     bool m_refusalReported = false;
 };
