@@ -6,6 +6,7 @@
 #include "core/MemorySettingsStore.h"
 #include "platform/RecordingShell.h"
 #include "platform/ScriptedPrompter.h"
+#include "support/GeneratedProject.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,10 +25,3 @@ struct BenchWindow
     TlvFuncs tlv{settings, prompter, shell};
     frmMain window{tlv};
 };
-
-// Writes a generated input file; false when the disk took less than all of it.
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}

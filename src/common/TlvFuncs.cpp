@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/TlvFuncs.h"
 
+#include "core/CommandLineOptions.h"
 #include "core/ProgsSource.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsKeys.h"
@@ -25,9 +26,7 @@ TlvFuncs::TlvFuncs(SettingsStore &settings, Prompter &prompter, Shell &shell, QO
 
 QString TlvFuncs::appVersion()
 {
-    const int major = 4;
-    const int revision = 28;
-    return QString::number(major) + QLatin1Char('.') + QString::number(revision);
+    return CommandLineOptions::programVersion();
 }
 
 QString TlvFuncs::fileFilter()

@@ -50,3 +50,10 @@ QString CommandLineOptions::versionText(const QString &version)
                           "There is NO WARRANTY, to the extent permitted by law.\n")
         .replace(QLatin1String("%1"), version);
 }
+
+QString CommandLineOptions::programVersion()
+{
+    const int major = 4;
+    const int revision = 28;
+    return QString::number(major) + QLatin1Char('.') + QString::number(revision);
+}

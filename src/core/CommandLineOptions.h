@@ -21,4 +21,6 @@ struct CommandLineOptions
 
     static QString usage(const QString &programName);
     static QString versionText(const QString &version);
+    // "4.28": the IDE and its command-line tools share one version.
+    static QString programVersion();
 };

@@ -30,10 +30,17 @@ CompletionList::Image CompletionList::imageFor(QuakeCSymbol::Kind kind)
     case QuakeCSymbol::Kind::Builtin:
         return FunctionImage;
     case QuakeCSymbol::Kind::Field:
+    case QuakeCSymbol::Kind::Member:
         return FieldImage;
     case QuakeCSymbol::Kind::Global:
+    case QuakeCSymbol::Kind::Typedef:
+    case QuakeCSymbol::Kind::Struct:
+    case QuakeCSymbol::Kind::Class:
+    case QuakeCSymbol::Kind::Enum:
         return GlobalImage;
     case QuakeCSymbol::Kind::Constant:
+    case QuakeCSymbol::Kind::EnumMember:
+    case QuakeCSymbol::Kind::Macro:
         return ConstantImage;
     case QuakeCSymbol::Kind::FrameMacro:
         return FrameImage;

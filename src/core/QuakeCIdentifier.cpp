@@ -78,3 +78,29 @@ bool QuakeCIdentifier::followsDot(QByteArrayView text, qsizetype start)
         --first;
     return first <= i && isNameByte(text[i]) && isNameStart(text[first]);
 }
+
+QList<QByteArray> QuakeCIdentifier::chainBefore(QByteArrayView text, qsizetype start)
+{
+    QList<QByteArray> chain;
+    qsizetype i = std::min(start, text.size()) - 1;
+    for (;;) {
+        while (i >= 0 && isSpace(text[i]))
+            --i;
+        // "a.b" and "a->b" both reach a member.
+        if (i >= 0 && text[i] == '.')
+            --i;
+        else if (i >= 1 && text[i] == '>' && text[i - 1] == '-')
+            i -= 2;
+        else
+            break;
+        while (i >= 0 && isSpace(text[i]))
+            --i;
+        const qsizetype end = i + 1;
+        while (i >= 0 && isNameByte(text[i]))
+            --i;
+        if (end == i + 1 || !isNameStart(text[i + 1]))
+            return {};
+        chain.prepend(text.sliced(i + 1, end - i - 1).toByteArray());
+    }
+    return chain;
+}

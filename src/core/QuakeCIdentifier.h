@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QByteArrayView>
 
 // Where QuakeC names stand in a piece of text, for the editor's look-ups:
@@ -32,4 +33,7 @@ public:
     // Whether a name starting at start is a field access: a "." before it
     // (spaces allowed) that follows a name or a ")" and not a number's digits.
     static bool followsDot(QByteArrayView text, qsizetype start);
+    // The names of "a.b." before a name that starts at start: {"a", "b"};
+    // empty when no plain name chain leads there ("f().x", "a[1].x").
+    static QList<QByteArray> chainBefore(QByteArrayView text, qsizetype start);
 };

@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-// The names one QuakeC file declares, in file order: globals, fields,
-// functions, builtins, frame macros, and each function's parameters and
-// locals. The scan is tolerant: strings, comments and $ lines are read as
-// the colouring scanner reads them; CR, LF and CR LF all end lines; a
+// The names one QuakeC file declares, read alone by the language model, in
+// file order: globals, fields, functions, builtins, frame macros, macros,
+// enums, typedefs, structs and classes with their members, and each
+// function's parameters and locals. CR, LF and CR LF all end lines; a
 // half-typed function never costs the rest of the file its symbols.
 QList<QuakeCSymbol> indexQuakeC(const QByteArray &text, const QString &file);

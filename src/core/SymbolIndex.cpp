@@ -16,6 +16,9 @@ struct FileSymbols
     QString file;
     QList<QuakeCSymbol> globals;           // file order
     QList<QuakeCSymbol> locals;            // parameters and locals, file order
+    QList<QuakeCSymbol> members;           // of structs, unions and classes, file order
+    QList<QuakeCUse> uses;                 // by line, then column
+    QList<QPair<int, int>> inactiveLines;
     QHash<QByteArray, QList<int>> byName;  // into globals
     // Into globals, by name ignoring case: completion reads a few names at
     // the prefix's place in each file instead of every name of the project.
@@ -159,20 +162,30 @@ SymbolIndex::~SymbolIndex() = default;
 
 namespace {
 
-FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols)
+FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols, QList<QuakeCUse> uses = {},
+                            QList<QPair<int, int>> inactiveLines = {})
 {
     auto entry = std::make_shared<FileSymbols>();
     entry->file = file;
+    std::sort(uses.begin(), uses.end(), [](const QuakeCUse &a, const QuakeCUse &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    entry->uses = std::move(uses);
+    entry->inactiveLines = std::move(inactiveLines);
     // Exactly the room needed: a snapshot keeps these lists for its life.
     const qsizetype globals = std::count_if(symbols.cbegin(), symbols.cend(), [](const QuakeCSymbol &symbol) {
         return symbol.isGlobal();
     });
     entry->globals.reserve(globals);
-    entry->locals.reserve(symbols.size() - globals);
+    entry->locals.reserve(std::count_if(symbols.cbegin(), symbols.cend(), [](const QuakeCSymbol &symbol) {
+        return symbol.kind == QuakeCSymbol::Kind::Parameter || symbol.kind == QuakeCSymbol::Kind::Local;
+    }));
     for (QuakeCSymbol &symbol : symbols) {
         if (symbol.isGlobal()) {
             entry->byName[symbol.name].append(int(entry->globals.size()));
             entry->globals.append(std::move(symbol));
+        } else if (symbol.kind == QuakeCSymbol::Kind::Member) {
+            entry->members.append(std::move(symbol));
         } else {
             entry->locals.append(std::move(symbol));
         }
@@ -187,9 +200,10 @@ FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols)
 
 } // namespace
 
-void SymbolIndex::setFile(const QString &file, QList<QuakeCSymbol> symbols)
+void SymbolIndex::setFile(const QString &file, QList<QuakeCSymbol> symbols, QList<QuakeCUse> uses,
+                          QList<QPair<int, int>> inactiveLines)
 {
-    const FilePointer entry = makeFileSymbols(file, std::move(symbols));
+    const FilePointer entry = makeFileSymbols(file, std::move(symbols), std::move(uses), std::move(inactiveLines));
     const bool known = d->files.contains(file);
     d->files.insert(file, entry);
     if (known) {
@@ -330,7 +344,133 @@ QList<QuakeCSymbol> SymbolIndex::completions(const QByteArray &prefix, const QSt
 QList<QuakeCSymbol> SymbolIndex::fileSymbols(const QString &file) const
 {
     const FilePointer entry = d->file(file);
-    return entry ? entry->globals : QList<QuakeCSymbol>();
+    if (!entry)
+        return {};
+    if (entry->members.isEmpty())
+        return entry->globals;
+    // Each member right after the struct, union or class that holds it.
+    QHash<QByteArray, QList<qsizetype>> byContainer;
+    for (qsizetype i = 0; i < entry->members.size(); ++i)
+        byContainer[entry->members.at(i).container].append(i);
+    QList<QuakeCSymbol> out;
+    out.reserve(entry->globals.size() + entry->members.size());
+    for (const QuakeCSymbol &symbol : entry->globals) {
+        out.append(symbol);
+        const bool holds = symbol.kind == QuakeCSymbol::Kind::Struct || symbol.kind == QuakeCSymbol::Kind::Class
+                           || symbol.kind == QuakeCSymbol::Kind::Typedef;
+        if (holds) {
+            for (qsizetype i : byContainer.take(symbol.name))
+                out.append(entry->members.at(i));
+        }
+    }
+    for (const QList<qsizetype> &rest : std::as_const(byContainer)) {
+        for (qsizetype i : rest)
+            out.append(entry->members.at(i));
+    }
+    return out;
+}
+
+QList<QPair<int, int>> SymbolIndex::inactiveLines(const QString &file) const
+{
+    const FilePointer entry = d->file(file);
+    return entry ? entry->inactiveLines : QList<QPair<int, int>>();
+}
+
+std::optional<QuakeCUse> SymbolIndex::useAt(const QString &file, int line, int column) const
+{
+    const FilePointer entry = d->file(file);
+    if (!entry)
+        return std::nullopt;
+    const auto after = std::upper_bound(entry->uses.cbegin(), entry->uses.cend(), std::make_pair(line, column),
+                                        [](const std::pair<int, int> &at, const QuakeCUse &use) {
+                                            return at.first != use.line ? at.first < use.line : at.second < use.column;
+                                        });
+    if (after == entry->uses.cbegin())
+        return std::nullopt;
+    const QuakeCUse &use = *(after - 1);
+    if (use.line != line || column >= use.column + use.length)
+        return std::nullopt;
+    return use;
+}
+
+std::optional<QuakeCSymbol> SymbolIndex::member(const QByteArray &type, const QByteArray &name) const
+{
+    const QByteArray container = resolvedType(type);
+    for (const FilePointer &entry : d->ordered) {
+        for (const QuakeCSymbol &symbol : entry->members) {
+            if (symbol.container == container && symbol.name == name)
+                return symbol;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<QuakeCSymbol> SymbolIndex::members(const QByteArray &type) const
+{
+    const QByteArray container = resolvedType(type);
+    QList<QuakeCSymbol> out;
+    QSet<QByteArray> seen;
+    for (const FilePointer &entry : d->ordered) {
+        for (const QuakeCSymbol &symbol : entry->members) {
+            if (symbol.container == container && !seen.contains(symbol.name)) {
+                seen.insert(symbol.name);
+                out.append(symbol);
+            }
+        }
+    }
+    return out;
+}
+
+QByteArray SymbolIndex::resolvedType(const QByteArray &type) const
+{
+    // Typedef chains are short; a cycle must not hang.
+    QByteArray at = type;
+    for (int step = 0; step < 16; ++step) {
+        const std::optional<QuakeCSymbol> found = definitionAt(at, QString(), -1);
+        if (!found || found->kind != QuakeCSymbol::Kind::Typedef || found->type.isEmpty() || found->type == at)
+            break;
+        at = found->type;
+    }
+    return at;
+}
+
+std::optional<QuakeCSymbol> SymbolIndex::definitionOfUse(const QString &file, const QuakeCUse &use) const
+{
+    if (use.isLocal()) {
+        if (const FilePointer own = d->file(file)) {
+            for (const QuakeCSymbol &symbol : own->locals) {
+                if (symbol.line == use.localLine && symbol.column == use.localColumn)
+                    return symbol;
+            }
+        }
+        return std::nullopt;
+    }
+    if (!use.container.isEmpty())
+        return member(use.container, use.name);
+    return definitionAt(use.name, file, use.line);
+}
+
+QByteArray SymbolIndex::typeOfChain(const QList<QByteArray> &chain, const QString &file, int line) const
+{
+    if (chain.isEmpty())
+        return QByteArray();
+    const std::optional<QuakeCSymbol> first = definitionAt(chain.first(), file, line);
+    if (!first)
+        return QByteArray();
+    QByteArray type = first->type;
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QByteArray &name = chain.at(i);
+        if (const std::optional<QuakeCSymbol> inside = member(type, name)) {
+            type = inside->type;
+            continue;
+        }
+        const std::optional<QuakeCSymbol> field = definitionAt(name, QString(), -1);
+        if (!field || field->kind != QuakeCSymbol::Kind::Field)
+            return QByteArray();
+        type = field->type.mid(1);
+    }
+    // A call's result: "float()" read as the float it gives.
+    return resolvedType(type);
 }
 
 QList<QuakeCSymbol> SymbolIndex::localsAt(const QString &file, int line) const

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,10 @@ public:
     SymbolIndex &operator=(const SymbolIndex &other);
     ~SymbolIndex();
 
-    // Replaces that file's symbols.
-    void setFile(const QString &file, QList<QuakeCSymbol> symbols);
+    // Replaces that file's symbols, the names it uses as the language model
+    // bound them, and the lines its "#if"s leave out.
+    void setFile(const QString &file, QList<QuakeCSymbol> symbols, QList<QuakeCUse> uses = {},
+                 QList<QPair<int, int>> inactiveLines = {});
     // Many files at once, and then the compile order: a project's first scan.
     void setFiles(QList<std::pair<QString, QList<QuakeCSymbol>>> files, const QStringList &filesInCompileOrder);
     void removeFile(const QString &file);
@@ -51,8 +54,23 @@ public:
     // order. Keywords are the editor's to add.
     QList<QuakeCSymbol> completions(const QByteArray &prefix, const QString &file, int line, bool afterDot,
                                     int limit = 200) const;
-    // One file's global symbols in file order.
+    // One file's global symbols in file order, each struct's or class's
+    // members right after it.
     QList<QuakeCSymbol> fileSymbols(const QString &file) const;
+    // The lines of a file that no compile reads (first, last).
+    QList<QPair<int, int>> inactiveLines(const QString &file) const;
+    // The bound use of a name at a 0-based line and byte column, as of the
+    // last time the file was read.
+    std::optional<QuakeCUse> useAt(const QString &file, int line, int column) const;
+    // What a bound use names.
+    std::optional<QuakeCSymbol> definitionOfUse(const QString &file, const QuakeCUse &use) const;
+    // A member of a struct, union or class, its typedefs followed.
+    std::optional<QuakeCSymbol> member(const QByteArray &type, const QByteArray &name) const;
+    QList<QuakeCSymbol> members(const QByteArray &type) const;
+    // A type with its typedefs followed: "pose_t" -> the struct's own name.
+    QByteArray resolvedType(const QByteArray &type) const;
+    // The type of "a.b.c" at (file, line): a's type, then each member's or field's.
+    QByteArray typeOfChain(const QList<QByteArray> &chain, const QString &file, int line) const;
     // Parameters and locals whose scope holds line, in file order.
     QList<QuakeCSymbol> localsAt(const QString &file, int line) const;
     // Global symbols whose name contains text (case-insensitive): exact

@@ -6,7 +6,7 @@
 #include "core/PathStyle.h"
 #include "core/ProjectList.h"
 #include "core/ProjectPaths.h"
-#include "core/QuakeCIndexer.h"
+#include "core/QcModel.h"
 #include "core/TextFile.h"
 #include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
 #include <optional>
@@ -36,6 +35,8 @@ constexpr qint64 defaultMaxFileBytes = qint64(8) * 1024 * 1024;
 struct CodeIndex::Worker
 {
     SymbolIndex index;
+    QcModel model;      // the project's sources, read together in compile order
+    QString projectFile;
     std::atomic<bool> stopping = false; // the program is closing: a long scan ends early
     std::atomic<qint64> maxFileBytes = defaultMaxFileBytes;
     QMutex skippedLock;
@@ -55,6 +56,51 @@ struct CodeIndex::Worker
         if (ok)
             *ok = read.ok;
         return text;
+    }
+
+    void startModel(const QString &file, const QStringList &sources)
+    {
+        model = QcModel();
+        model.setFileReader([this](const QString &path) -> std::optional<QByteArray> {
+            bool ok = false;
+            QByteArray text = readFile(path, &ok);
+            return ok ? std::optional<QByteArray>(std::move(text)) : std::nullopt;
+        });
+        projectFile = file;
+        setSources(sources);
+    }
+
+    void setSources(const QStringList &sources)
+    {
+        QByteArray projectText;
+        if (!projectFile.isEmpty())
+            TextFile::read(projectFile, &projectText, maxFileBytes);
+        model.setProject(projectFile, sources, QcModel::projectDefines(projectText));
+    }
+
+    // Hands the index what the model read again.
+    void publishModel()
+    {
+        for (const QString &file : model.update()) {
+            const QcModel::Source *source = model.source(file);
+            if (source && source->readable)
+                index.setFile(file, source->symbols, source->uses, source->inactiveLines);
+            else
+                index.removeFile(file);
+        }
+        if (!projectFile.isEmpty())
+            index.setFile(projectFile, model.projectSymbols());
+    }
+
+    // A source outside the project is read on its own.
+    void indexAlone(const QString &file, const QByteArray &text)
+    {
+        QcModel alone;
+        alone.setProject(QString(), {file}, {});
+        alone.setText(file, text);
+        alone.update();
+        const QcModel::Source *source = alone.source(file);
+        index.setFile(file, source->symbols, source->uses, source->inactiveLines);
     }
 };
 
@@ -134,30 +180,18 @@ void CodeIndex::reindexProject()
     // and no thread need start for an empty scan.
     if (files.isEmpty() && unsaved.isEmpty() && !m_posted)
         return;
-    post([files, unsaved](Worker &worker) {
-        QStringList all = files;
-        for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
-            if (!files.contains(it.key()))
-                all.append(it.key());
-        }
-        // Files are independent of each other: every processor takes some.
-        using Scan = std::pair<QString, std::optional<QList<QuakeCSymbol>>>;
-        const QList<Scan> scans = QtConcurrent::blockingMapped(all, [&unsaved, &worker](const QString &file) {
-            if (worker.stopping)
-                return Scan{file, std::nullopt};
-            bool ok = true;
-            const auto found = unsaved.constFind(file);
-            const QByteArray text = found != unsaved.cend() ? found.value() : worker.readFile(file, &ok);
-            return ok ? Scan{file, indexQuakeC(text, file)} : Scan{file, std::nullopt};
-        });
-        QList<std::pair<QString, QList<QuakeCSymbol>>> scanned;
-        scanned.reserve(scans.size());
-        for (const Scan &scan : scans) {
-            if (scan.second)
-                scanned.append({scan.first, *scan.second});
-        }
+    const QString projectFile = m_projectFile;
+    post([files, unsaved, projectFile](Worker &worker) {
         worker.index = SymbolIndex();
-        worker.index.setFiles(std::move(scanned), files);
+        worker.startModel(projectFile, files);
+        for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
+            if (files.contains(it.key()))
+                worker.model.setText(it.key(), it.value());
+            else
+                worker.indexAlone(it.key(), it.value());
+        }
+        worker.publishModel();
+        worker.index.setFileOrder(files);
     });
 }
 
@@ -175,19 +209,19 @@ void CodeIndex::projectListChanged()
     watchProjectFiles();
     const QHash<QString, QByteArray> unsaved = m_unsaved;
     post([before, now, unsaved](Worker &worker) {
-        const QSet<QString> wasListed(before.cbegin(), before.cend());
-        const QSet<QString> isListed(now.cbegin(), now.cend());
         for (const QString &file : now) {
-            if (wasListed.contains(file) || worker.index.contains(file))
-                continue;
-            bool ok = true;
-            const auto found = unsaved.constFind(file);
-            const QByteArray text = found != unsaved.cend() ? found.value() : worker.readFile(file, &ok);
-            if (ok)
-                worker.index.setFile(file, indexQuakeC(text, file));
+            if (unsaved.contains(file))
+                worker.model.setText(file, unsaved.value(file));
         }
+        worker.setSources(now);
+        worker.publishModel();
+        const QSet<QString> isListed(now.cbegin(), now.cend());
         for (const QString &file : before) {
-            if (!isListed.contains(file) && !unsaved.contains(file))
+            if (isListed.contains(file))
+                continue;
+            if (unsaved.contains(file))
+                worker.indexAlone(file, unsaved.value(file));
+            else
                 worker.index.removeFile(file);
         }
         worker.index.setFileOrder(now);
@@ -285,17 +319,18 @@ void CodeIndex::readPendingEdits()
         const QByteArray text = it.value();
         const bool inProject = m_projectFiles.contains(file);
         post([file, text, gone, inProject](Worker &worker) {
-            if (!gone) {
-                worker.index.setFile(file, indexQuakeC(text, file));
-                return;
-            }
-            // The editor let go of it: the disk has the project's text.
-            bool ok = false;
-            const QByteArray onDisk = inProject ? worker.readFile(file, &ok) : QByteArray();
-            if (ok)
-                worker.index.setFile(file, indexQuakeC(onDisk, file));
-            else
+            if (inProject) {
+                // The editor let go of it, or the disk changed: read the disk.
+                if (gone)
+                    worker.model.forgetText(file);
+                else
+                    worker.model.setText(file, text);
+                worker.publishModel();
+            } else if (!gone) {
+                worker.indexAlone(file, text);
+            } else {
                 worker.index.removeFile(file);
+            }
         });
     }
     m_pending.clear();

@@ -51,8 +51,19 @@ bool CompletionHelper::show()
         return false;
     const QByteArray prefix = text.sliced(span.start, span.length()).toByteArray();
     const bool afterDot = QuakeCIdentifier::followsDot(text, span.start);
-    const QList<QuakeCSymbol> candidates =
-        m_symbols.snapshot().completions(prefix, m_symbols.file(), m_symbols.fileLineOf(caret), afterDot);
+    const SymbolIndex index = m_symbols.snapshot();
+    const int line = m_symbols.fileLineOf(caret);
+    QList<QuakeCSymbol> candidates;
+    // After "pose." a struct's members; after "self." (or anything else) the fields.
+    if (afterDot) {
+        const QByteArray type = index.typeOfChain(QuakeCIdentifier::chainBefore(text, span.start), m_symbols.file(), line);
+        for (const QuakeCSymbol &member : index.members(type)) {
+            if (member.name.startsWith(prefix) || qstrnicmp(member.name.constData(), prefix.constData(), prefix.size()) == 0)
+                candidates.append(member);
+        }
+    }
+    if (candidates.isEmpty())
+        candidates = index.completions(prefix, m_symbols.file(), line, afterDot);
     m_offered = CompletionList::build(candidates, afterDot ? QList<QByteArray>() : m_keywords, prefix, afterDot);
     if (m_offered.isEmpty()
         || (m_offered.entries().size() == 1 && m_offered.entries().first().name == prefix)) {

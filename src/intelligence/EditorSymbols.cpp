@@ -104,12 +104,38 @@ std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
     if (name.isEmpty())
         return std::nullopt;
     const SymbolIndex index = snapshot();
-    // After a "." a name is a field, whatever local or global shares it.
+    const int line = fileLineOf(start);
+    // The language model bound the name where it stands, unless typing has
+    // moved it since the file was last read.
+    if (const std::optional<QuakeCUse> use = index.useAt(file(), line, columnOf(start));
+        use && use->length == name.size() && use->column == columnOf(start)) {
+        if (std::optional<QuakeCSymbol> found = index.definitionOfUse(file(), *use))
+            return found;
+    }
+    // After a "." a name is a member of the struct before it, else a field,
+    // whatever local or global shares it.
     if (QuakeCIdentifier::followsDot(text(), start)) {
+        const QByteArray type = index.typeOfChain(QuakeCIdentifier::chainBefore(text(), start), file(), line);
+        if (std::optional<QuakeCSymbol> inside = index.member(type, name))
+            return inside;
         for (const QuakeCSymbol &symbol : index.declarations(name)) {
             if (symbol.kind == QuakeCSymbol::Kind::Field)
                 return symbol;
         }
     }
-    return index.definitionAt(name, file(), fileLineOf(pos));
+    if (std::optional<QuakeCSymbol> found = index.definitionAt(name, file(), line))
+        return found;
+    // "origin_x" is a part of the vector "origin".
+    if (name.size() > 2 && name.at(name.size() - 2) == '_' && QByteArray("xyz").contains(name.back()))
+        return index.definitionAt(name.chopped(2), file(), line);
+    return std::nullopt;
+}
+
+int EditorSymbols::columnOf(qsizetype pos) const
+{
+    const QByteArrayView bytes = text();
+    qsizetype at = std::min(pos, bytes.size());
+    while (at > 0 && bytes[at - 1] != '\n' && bytes[at - 1] != '\r')
+        --at;
+    return int(pos - at);
 }

@@ -51,23 +51,5 @@ QIcon SymbolPictures::icon(QuakeCSymbol::Kind kind)
 
 QString SymbolPictures::kindName(QuakeCSymbol::Kind kind)
 {
-    switch (kind) {
-    case QuakeCSymbol::Kind::Function:
-        return QStringLiteral("function");
-    case QuakeCSymbol::Kind::Builtin:
-        return QStringLiteral("builtin");
-    case QuakeCSymbol::Kind::Field:
-        return QStringLiteral("field");
-    case QuakeCSymbol::Kind::Global:
-        return QStringLiteral("global");
-    case QuakeCSymbol::Kind::Constant:
-        return QStringLiteral("constant");
-    case QuakeCSymbol::Kind::FrameMacro:
-        return QStringLiteral("frame");
-    case QuakeCSymbol::Kind::Parameter:
-        return QStringLiteral("parameter");
-    case QuakeCSymbol::Kind::Local:
-        return QStringLiteral("local");
-    }
-    return QString();
+    return QString::fromLatin1(QuakeCSymbol::kindName(kind));
 }

@@ -19,6 +19,13 @@ QString kindName(QuakeCSymbol::Kind kind)
     case QuakeCSymbol::Kind::FrameMacro: return QStringLiteral("FrameMacro");
     case QuakeCSymbol::Kind::Parameter: return QStringLiteral("Parameter");
     case QuakeCSymbol::Kind::Local: return QStringLiteral("Local");
+    case QuakeCSymbol::Kind::Macro: return QStringLiteral("Macro");
+    case QuakeCSymbol::Kind::Enum: return QStringLiteral("Enum");
+    case QuakeCSymbol::Kind::EnumMember: return QStringLiteral("EnumMember");
+    case QuakeCSymbol::Kind::Typedef: return QStringLiteral("Typedef");
+    case QuakeCSymbol::Kind::Struct: return QStringLiteral("Struct");
+    case QuakeCSymbol::Kind::Member: return QStringLiteral("Member");
+    case QuakeCSymbol::Kind::Class: return QStringLiteral("Class");
     }
     return QStringLiteral("?");
 }
