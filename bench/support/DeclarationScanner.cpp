@@ -3,7 +3,7 @@
 // kept here only as the reference the model's benchmark is measured against.
 #include "support/DeclarationScanner.h"
 
-#include "core/QuakeCTokenizer.h"
+#include "support/QuakeCTokenizer.h"
 
 #include <QHash>
 

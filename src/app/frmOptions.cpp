@@ -81,7 +81,7 @@ void frmOptions::buildControls()
 #endif
     nparams = new QLineEdit(frame2);
     nparams->setObjectName(QStringLiteral("nparams"));
-    nparams->setToolTip(QStringLiteral("Always ass these parameters to Execution"));
+    nparams->setToolTip(QStringLiteral("Always add these parameters to Execution"));
     qengine = new QLineEdit(frame2);
     qengine->setObjectName(QStringLiteral("qengine"));
     qengine->setToolTip(QStringLiteral("Use this executable to run your projects."));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SymbolReferences.h"
 
-#include "core/QuakeCTokenizer.h"
+#include "core/QcLexer.h"
 
 QList<IdentifierUse> findIdentifierUses(const QByteArray &text, const QString &file, const QByteArray &name)
 {
@@ -10,15 +10,28 @@ QList<IdentifierUse> findIdentifierUses(const QByteArray &text, const QString &f
     // byte search, not a scan.
     if (name.isEmpty() || !text.contains(name))
         return uses;
-    using Token = QuakeCTokenizer::Token;
-    const QuakeCTokenizer::Result scan = QuakeCTokenizer::tokenize(text, false);
-    for (const Token &token : scan.tokens) {
-        if (token.length != name.size() || (token.kind != Token::Word && token.kind != Token::Macro))
+    QcLexer lexer(text);
+    // Words of a $ line are paths and model names, except what "$frame" names.
+    bool onDollarLine = false;
+    bool onFrameLine = false;
+    for (QcToken token = lexer.next(); token.kind != QcToken::End; token = lexer.next()) {
+        if (token.lineStart())
+            onDollarLine = onFrameLine = false;
+        if (token.kind == QcToken::Directive) {
+            onDollarLine = true;
+            onFrameLine = token.text(text) == "$frame";
             continue;
-        if (token.context == Token::DirectiveLine)
+        }
+        QByteArrayView word = token.text(text);
+        int column = token.column;
+        if (token.kind == QcToken::FrameMacro) {
+            word = word.sliced(1);
+            ++column;
+        } else if (token.kind != QcToken::Name || (onDollarLine && !onFrameLine)) {
             continue;
-        if (QByteArrayView(text.constData() + token.start, token.length) == name)
-            uses.append(IdentifierUse{file, token.line, token.column});
+        }
+        if (word == name)
+            uses.append(IdentifierUse{file, token.line, column});
     }
     return uses;
 }

@@ -51,7 +51,7 @@ void tst_frmOptions::freshStore()
     QVERIFY(dialog.warn[2]->isChecked());
     QCOMPARE(dialog.nwarning, 2);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
-    QCOMPARE(dialog.nparams->toolTip(), QStringLiteral("Always ass these parameters to Execution"));
+    QCOMPARE(dialog.nparams->toolTip(), QStringLiteral("Always add these parameters to Execution"));
     QCOMPARE(dialog.warn[0]->text(), QStringLiteral("No Warnings"));
     QCOMPARE(dialog.warn[4]->text(), QStringLiteral("Warning Level 4"));
     // Proposals are not stored until OK.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/QuakeCTokenizer.h"
+#include "support/QuakeCTokenizer.h"
 
 #include "core/QuakeCLanguage.h"
 #include "core/QuakeCScanner.h"
