@@ -15,10 +15,14 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\f' || c == '\v';
 }
 
-// Longest first within each length, so the first match is the longest.
-constexpr const char *threeByteOperators[] = {"...", "<<=", ">>=", "&~=", "**="};
+// The three-byte ones are tried before the two-byte ones, so the first match
+// is the longest. FTEQCC's set: "<=>" compares, "*^" raises to a power, "^^"
+// is a logical exclusive or, ".." spans a range of cases, "><" is the cross
+// product, "&~=" clears bits. "a&~b" is "&" then "~", as FTEQCC reads it.
+constexpr const char *threeByteOperators[] = {"...", "<<=", ">>=", "&~=", "**=", "<=>"};
 constexpr const char *twoByteOperators[] = {"==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=", "-=", "*=", "/=",
-                                            "%=", "&=", "|=", "^=", "<<", ">>", "->", "::", "><", "**", "&~"};
+                                            "%=", "&=", "|=", "^=", "<<", ">>", "->", "::", "><", "**", "*^",
+                                            "^^", ".."};
 
 } // namespace
 
@@ -141,8 +145,9 @@ QcToken QcLexer::next()
         ++m_at;
         while (m_at < m_length && isNameChar(m_text[m_at]))
             ++m_at;
-    } else if (c == '$' && isDigit(at(1)) && !firstOnLine) {
-        // "$0" style frames are names made of digits.
+    } else if (c == '$' && isDigit(at(1))) {
+        // "$0" style frames are names made of digits; no "$" command starts
+        // with one, so at a line start too it is a frame.
         token.kind = QcToken::FrameMacro;
         ++m_at;
         while (m_at < m_length && isNameChar(m_text[m_at]))
