@@ -15,10 +15,17 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\f' || c == '\v';
 }
 
-// Longest first within each length, so the first match is the longest.
-constexpr const char *threeByteOperators[] = {"...", "<<=", ">>=", "&~=", "**="};
-constexpr const char *twoByteOperators[] = {"==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=", "-=", "*=", "/=",
-                                            "%=", "&=", "|=", "^=", "<<", ">>", "->", "::", "><", "**", "&~"};
+// The bytes that open an operator or punctuation.
+struct PunctTable
+{
+    bool opens[256] = {};
+    constexpr PunctTable()
+    {
+        for (const char *c = "+-*/%=<>!&|^~?:;,.(){}[]"; *c; ++c)
+            opens[static_cast<unsigned char>(*c)] = true;
+    }
+};
+constexpr PunctTable punctTable;
 
 } // namespace
 
@@ -34,7 +41,7 @@ QcLexer::Result QcLexer::tokenize(QByteArrayView text, bool wantComments)
     QcLexer lexer(text);
     if (wantComments)
         lexer.keepComments(&result.comments);
-    result.tokens.reserve(size_t(text.size() / 5 + 1));
+    result.tokens.reserve(size_t(text.size() / 3 + 16));
     for (;;) {
         result.tokens.push_back(lexer.next());
         if (result.tokens.back().kind == QcToken::End)
@@ -141,8 +148,9 @@ QcToken QcLexer::next()
         ++m_at;
         while (m_at < m_length && isNameChar(m_text[m_at]))
             ++m_at;
-    } else if (c == '$' && isDigit(at(1)) && !firstOnLine) {
-        // "$0" style frames are names made of digits.
+    } else if (c == '$' && isDigit(at(1))) {
+        // "$0" style frames are names made of digits; no "$" command starts
+        // with one, so at a line start too it is a frame.
         token.kind = QcToken::FrameMacro;
         ++m_at;
         while (m_at < m_length && isNameChar(m_text[m_at]))
@@ -150,7 +158,7 @@ QcToken QcLexer::next()
     } else if (c == '#') {
         token.kind = QcToken::Hash;
         m_at += at(1) == '#' ? 2 : 1;
-    } else if (static_cast<unsigned char>(c) < 0x80 && std::strchr("+-*/%=<>!&|^~?:;,.(){}[]", c)) {
+    } else if (punctTable.opens[static_cast<unsigned char>(c)]) {
         token.kind = QcToken::Punct;
         punct();
     } else {
@@ -223,20 +231,65 @@ QcToken::Kind QcLexer::quoted(char quote, quint8 &flags)
     return QcToken::Vector;
 }
 
+// The longest operator: FTEQCC's set, where "<=>" compares, "*^" raises to
+// a power, "^^" is a logical exclusive or, ".." spans a range of cases,
+// "><" is the cross product and "&~=" clears bits; gmqcc's "**" raises to a
+// power. "a&~b" is "&" then "~", as FTEQCC reads it.
 void QcLexer::punct()
 {
-    const QByteArrayView rest(m_text + m_at, m_length - m_at);
-    for (const char *op : threeByteOperators) {
-        if (rest.startsWith(QByteArrayView(op, 3))) {
-            m_at += 3;
-            return;
-        }
+    const char c1 = at(1);
+    const char c2 = at(2);
+    int length = 1;
+    switch (m_text[m_at]) {
+    case '.':
+        if (c1 == '.')
+            length = c2 == '.' ? 3 : 2;
+        break;
+    case '<':
+        if (c1 == '<' || c1 == '=')
+            length = (c1 == '<' && c2 == '=') || (c1 == '=' && c2 == '>') ? 3 : 2;
+        break;
+    case '>':
+        if (c1 == '>')
+            length = c2 == '=' ? 3 : 2;
+        else if (c1 == '=' || c1 == '<')
+            length = 2;
+        break;
+    case '&':
+        if (c1 == '~' && c2 == '=')
+            length = 3;
+        else if (c1 == '&' || c1 == '=')
+            length = 2;
+        break;
+    case '*':
+        if (c1 == '*')
+            length = c2 == '=' ? 3 : 2;
+        else if (c1 == '=' || c1 == '^')
+            length = 2;
+        break;
+    case '^':
+        length = c1 == '^' || c1 == '=' ? 2 : 1;
+        break;
+    case '|':
+        length = c1 == '|' || c1 == '=' ? 2 : 1;
+        break;
+    case '+':
+        length = c1 == '+' || c1 == '=' ? 2 : 1;
+        break;
+    case '-':
+        length = c1 == '-' || c1 == '=' || c1 == '>' ? 2 : 1;
+        break;
+    case '=':
+    case '!':
+    case '/':
+    case '%':
+        length = c1 == '=' ? 2 : 1;
+        break;
+    case ':':
+        length = c1 == ':' ? 2 : 1;
+        break;
+    default:
+        break;
     }
-    for (const char *op : twoByteOperators) {
-        if (rest.startsWith(QByteArrayView(op, 2))) {
-            m_at += 2;
-            return;
-        }
-    }
-    ++m_at;
+    m_at += length;
 }

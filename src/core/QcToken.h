@@ -47,7 +47,11 @@ Q_DECLARE_TYPEINFO(QcToken, Q_PRIMITIVE_TYPE);
 // belongs to. A token that a macro gave has its place in the macro's
 // definition and expansion set (the index of the expansion, whose call site
 // is where the editor shows it); a token made by "#" or "##" has its call
-// site's place.
+// site's place. A token of a macro's argument is the one written at the call:
+// its place and expansion are where it was written (expansion -1 for one in
+// the source), inside the call site's span. flags holds QcToken::Flag bits
+// only; the first token of an expansion has the LineStart and SpaceBefore
+// of the name it stands for, and no other token of a macro has LineStart.
 struct QcSourceToken
 {
     QByteArrayView text;
