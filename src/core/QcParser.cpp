@@ -15,8 +15,8 @@ using Kind = QcNode::Kind;
 constexpr int MaxNesting = 256;
 // How far a look for the shape of a function definition reads before it gives up.
 constexpr int LookAheadLimit = 256;
-// "**" binds tighter than "*" and groups to the right.
-constexpr int PowerLevel = 11;
+// The power operators bind tighter than "*" and group to the right.
+constexpr int PowerLevel = 12;
 
 // What a name token is to the parser. Modifiers and the words that open
 // declarations are names when they do not open one ("float class;" in an
@@ -161,6 +161,9 @@ Kind aggregateKind(quint8 word)
     return word == UnionWord ? Kind::Union : word == ClassWord ? Kind::Class : Kind::Struct;
 }
 
+// Loosest first, as C orders them; FTEQCC's "^^" (exclusive or) sits
+// between "||" and "&&", "<=>" with the comparisons, "><" (cross product)
+// with the products. "&~" is and-not where the lexer reads it as one token.
 int binaryLevel(const QcSourceToken &token)
 {
     if (token.kind != QcToken::Punct)
@@ -168,34 +171,36 @@ int binaryLevel(const QcSourceToken &token)
     const QByteArrayView op = token.text;
     if (op.size() == 1) {
         switch (op.front()) {
-        case '|': return 3;
-        case '^': return 4;
-        case '&': return 5;
+        case '|': return 4;
+        case '^': return 5;
+        case '&': return 6;
         case '<':
-        case '>': return 7;
+        case '>': return 8;
         case '+':
-        case '-': return 9;
+        case '-': return 10;
         case '*':
         case '/':
-        case '%': return 10;
+        case '%': return 11;
         default: return 0;
         }
     }
     if (op == "||")
         return 1;
-    if (op == "&&")
+    if (op == "^^")
         return 2;
+    if (op == "&&")
+        return 3;
     if (op == "&~")
-        return 5;
-    if (op == "==" || op == "!=")
         return 6;
-    if (op == "<=" || op == ">=")
+    if (op == "==" || op == "!=")
         return 7;
-    if (op == "<<" || op == ">>")
+    if (op == "<=" || op == ">=" || op == "<=>")
         return 8;
+    if (op == "<<" || op == ">>")
+        return 9;
     if (op == "><")
-        return 10;
-    if (op == "**")
+        return 11;
+    if (op == "**" || op == "*^")
         return PowerLevel;
     return 0;
 }
@@ -281,7 +286,8 @@ QcParser::QcParser(std::span<const QcSourceToken> tokens)
             m_words[size_t(i)] = keyword->word;
     }
     m_barrier = m_end;
-    m_tree.nodes.reserve(size_t(m_end) / 2 + 16);
+    // About two nodes for three tokens in real code: one allocation, not a growing copy.
+    m_tree.nodes.reserve(size_t(m_end) / 3 * 2 + 16);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,7 +345,7 @@ void QcParser::parseDeclaration(Scope scope, Children &list)
     if (isDefinition(base)) {
         append(list, base);
         if (at(";") || startsLine(current()) || at("}")) {
-            expectSemicolon(base, scope);
+            append(list, expectSemicolon(scope));
             return;
         }
         // "struct s { … } v;": the definition is a node of its own, v the next.
@@ -382,7 +388,7 @@ void QcParser::parseDeclarators(Scope scope, Children &list, int first, quint32 
         close(declaration);
         if (accept(","))
             continue;
-        expectSemicolon(declaration, scope);
+        appendLast(declaration, expectSemicolon(scope));
         close(declaration);
         return;
     }
@@ -411,7 +417,7 @@ void QcParser::parseTypedef(Scope scope, Children &list, int first)
         close(typedefNode);
         if (accept(","))
             continue;
-        expectSemicolon(typedefNode, scope);
+        appendLast(typedefNode, expectSemicolon(scope));
         close(typedefNode);
         return;
     }
@@ -1112,9 +1118,9 @@ int QcParser::parseCase()
     if (isCase) {
         Children children{label};
         append(children, parseConditional());
-        // "case 1 .. 5:" of the current dialect.
-        if (at(".") && isPunct(m_at + 1, ".")) {
-            m_at += 2;
+        // "case 1 .. 5:" of the current dialect, ".." one token or two.
+        if (at("..") || (at(".") && isPunct(m_at + 1, "."))) {
+            m_at += at("..") ? 1 : 2;
             append(children, parseConditional());
         }
     }
@@ -1172,7 +1178,7 @@ void QcParser::parseCondition(Children &children)
 
 void QcParser::endStatement(int statement)
 {
-    expectSemicolon(statement, Scope::Block);
+    appendLast(statement, expectSemicolon(Scope::Block));
     close(statement);
 }
 
@@ -1639,19 +1645,20 @@ int QcParser::abandon(int first, Scope scope, int orphan)
     return broken;
 }
 
-bool QcParser::expectSemicolon(int owner, Scope scope)
+// Takes the ";" that ends a declaration or statement. Without it, gives the
+// Error node of what had to be passed over to go on, or -1.
+int QcParser::expectSemicolon(Scope scope)
 {
     if (accept(";"))
-        return true;
+        return -1;
     expected(QStringLiteral("\";\""));
     // A ";" forgotten at a line's end: the next line is read as what it is.
     const QcSourceToken &t = current();
     if (startsLine(t) && (scope == Scope::Block ? startsStatement(m_at) : resumesAt(m_at, scope)))
-        return false;
+        return -1;
     if (scope != Scope::File && t.isPunct("}"))
-        return false;
-    appendLast(owner, skipToStatementEnd(scope));
-    return false;
+        return -1;
+    return skipToStatementEnd(scope);
 }
 
 bool QcParser::expectClose(const char *close)

@@ -117,7 +117,7 @@ private:
     void skipInList(const char *close, bool stopAtComma);
     void skipOne(Children &list);
     int abandon(int first, Scope scope, int orphan);
-    bool expectSemicolon(int owner, Scope scope);
+    int expectSemicolon(Scope scope);
     bool expectClose(const char *close);
     bool resumesAt(int index, Scope scope) const;
     bool beginsDeclaration(int index) const;

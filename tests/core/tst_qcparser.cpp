@@ -365,6 +365,8 @@ private slots:
     void statements();
     void expressions_data();
     void expressions();
+    void operatorTokens_data();
+    void operatorTokens();
     void declarationText_data();
     void declarationText();
     void childAccess();
@@ -855,6 +857,58 @@ void tst_QcParser::expressions()
     QVERIFY(treeIsSound(p));
 }
 
+// Operators a lexer may give as one token: FTEQCC's "^^", "<=>", "*^" and
+// "..". The tokens are made here, one per word, on one line.
+void tst_QcParser::operatorTokens_data()
+{
+    QTest::addColumn<QByteArrayList>("words");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("exclusive or between or and and")
+        << QByteArrayList{"x", "=", "a", "||", "b", "^^", "c", "&&", "d", ";"}
+        << "(ExpressionStatement (Assign = (Name x) (Binary || (Name a) (Binary ^^ (Name b) "
+           "(Binary && (Name c) (Name d))))))";
+    QTest::newRow("three-way comparison") << QByteArrayList{"x", "=", "a", "<=>", "b", "+", "c", "==", "d", ";"}
+                                          << "(ExpressionStatement (Assign = (Name x) (Binary == (Binary <=> (Name a) "
+                                             "(Binary + (Name b) (Name c))) (Name d))))";
+    QTest::newRow("power to the right") << QByteArrayList{"x", "=", "a", "*^", "b", "*^", "c", "*", "d", ";"}
+                                        << "(ExpressionStatement (Assign = (Name x) (Binary * (Binary *^ (Name a) "
+                                           "(Binary *^ (Name b) (Name c))) (Name d))))";
+    QTest::newRow("case range in one token")
+        << QByteArrayList{"switch", "(", "a", ")", "{", "case", "1", "..", "5", ":", "break", ";", "}"}
+        << "(Switch (Name a) (Block (Case (Number 1) (Number 5)) (Break)))";
+}
+
+void tst_QcParser::operatorTokens()
+{
+    QFETCH(QByteArrayList, words);
+    QFETCH(QString, expected);
+    const QByteArrayList all = QByteArrayList{"void", "(", ")", "f", "=", "{"} + words + QByteArrayList{"}", ";"};
+    Parsed p;
+    int column = 0;
+    for (const QByteArray &word : all) {
+        QcSourceToken token;
+        token.text = word;
+        token.column = column;
+        token.start = column;
+        token.flags = column == 0 ? QcToken::LineStart : QcToken::SpaceBefore;
+        const char first = word.front();
+        token.kind = QcLexer::isNameStart(first) ? QcToken::Name
+            : QcLexer::isDigit(first)            ? QcToken::Number
+                                                 : QcToken::Punct;
+        p.tokens.push_back(token);
+        column += int(word.size()) + 1;
+    }
+    QcSourceToken end;
+    end.column = column;
+    p.tokens.push_back(end);
+    p.source = all.join(' ');
+    p.tree = QcParser::parse(p.tokens);
+    QCOMPARE(errorList(p), QStringList());
+    QCOMPARE(dumpChildren(p, functionBody(p)), expected);
+    QVERIFY(treeIsSound(p));
+}
+
 // ---------------------------------------------------------------------------
 // Where nodes start and end
 
@@ -998,6 +1052,9 @@ void tst_QcParser::brokenCode_data()
     QTest::newRow("struct left open") << QByteArray("struct s { float a;")
                                       << QStringList{"0:19 expected \"}\" but found end of file"} << "Struct s"
                                       << "(Struct :body s (Variable a (TypeName float)))";
+    QTest::newRow("definition without its semicolon before junk")
+        << QByteArray("struct s { float a; }\n5 6;\nfloat y;") << QStringList{"1:0 expected \";\" but found \"5\""}
+        << "Struct s, Error, Variable y" << "(Variable y (TypeName float))";
     QTest::newRow("enum with a stray token")
         << QByteArray("enum { A, 5, B };\nfloat y;") << QStringList{"0:10 expected a name but found \"5\""}
         << "Enum, Variable y" << "(Variable y (TypeName float))";
