@@ -15,8 +15,8 @@ using Kind = QcNode::Kind;
 constexpr int MaxNesting = 256;
 // How far a look for the shape of a function definition reads before it gives up.
 constexpr int LookAheadLimit = 256;
-// "**" binds tighter than "*" and groups to the right.
-constexpr int PowerLevel = 11;
+// The power operators bind tighter than "*" and group to the right.
+constexpr int PowerLevel = 12;
 
 // What a name token is to the parser. Modifiers and the words that open
 // declarations are names when they do not open one ("float class;" in an
@@ -161,6 +161,9 @@ Kind aggregateKind(quint8 word)
     return word == UnionWord ? Kind::Union : word == ClassWord ? Kind::Class : Kind::Struct;
 }
 
+// Loosest first, as C orders them; FTEQCC's "^^" (exclusive or) sits
+// between "||" and "&&", "<=>" with the comparisons, "><" (cross product)
+// with the products. "&~" is and-not where the lexer reads it as one token.
 int binaryLevel(const QcSourceToken &token)
 {
     if (token.kind != QcToken::Punct)
@@ -168,34 +171,36 @@ int binaryLevel(const QcSourceToken &token)
     const QByteArrayView op = token.text;
     if (op.size() == 1) {
         switch (op.front()) {
-        case '|': return 3;
-        case '^': return 4;
-        case '&': return 5;
+        case '|': return 4;
+        case '^': return 5;
+        case '&': return 6;
         case '<':
-        case '>': return 7;
+        case '>': return 8;
         case '+':
-        case '-': return 9;
+        case '-': return 10;
         case '*':
         case '/':
-        case '%': return 10;
+        case '%': return 11;
         default: return 0;
         }
     }
     if (op == "||")
         return 1;
-    if (op == "&&")
+    if (op == "^^")
         return 2;
+    if (op == "&&")
+        return 3;
     if (op == "&~")
-        return 5;
-    if (op == "==" || op == "!=")
         return 6;
-    if (op == "<=" || op == ">=")
+    if (op == "==" || op == "!=")
         return 7;
-    if (op == "<<" || op == ">>")
+    if (op == "<=" || op == ">=" || op == "<=>")
         return 8;
+    if (op == "<<" || op == ">>")
+        return 9;
     if (op == "><")
-        return 10;
-    if (op == "**")
+        return 11;
+    if (op == "**" || op == "*^")
         return PowerLevel;
     return 0;
 }
@@ -281,7 +286,8 @@ QcParser::QcParser(std::span<const QcSourceToken> tokens)
             m_words[size_t(i)] = keyword->word;
     }
     m_barrier = m_end;
-    m_tree.nodes.reserve(size_t(m_end) / 2 + 16);
+    // About two nodes for three tokens in real code: one allocation, not a growing copy.
+    m_tree.nodes.reserve(size_t(m_end) / 3 * 2 + 16);
 }
 
 // ---------------------------------------------------------------------------
@@ -298,6 +304,7 @@ void QcParser::parseFile()
         parseTopLevel(declarations);
         if (m_at == before)
             skipOne(declarations);
+        m_previousTopLevel = before;
     }
     node(file).lastToken = m_end;
 }
@@ -307,6 +314,10 @@ void QcParser::parseTopLevel(Children &file)
     const QcSourceToken &t = current();
     if (t.isPunct(";")) {
         ++m_at; // harmless after "= { … };" and in old code after any body
+        return;
+    }
+    if (beginsStrayStatement(m_at)) {
+        parseStrayStatements(file);
         return;
     }
     if (t.isName() || t.isPunct(".")) {
@@ -321,6 +332,56 @@ void QcParser::parseTopLevel(Children &file)
     append(file, skipToStatementEnd(Scope::File));
 }
 
+// What can only be a statement, outside any function: the rest of a body
+// whose "{" is gone, after its "}" closed the function early.
+bool QcParser::beginsStrayStatement(int index) const
+{
+    const QcSourceToken &t = token(index);
+    if (isStatementWord(word(index)) || (t.is("local") && word(index) == ModifierWord))
+        return true;
+    if (!t.isName() || word(index) != NoWord)
+        return false;
+    const QcSourceToken &next = token(index + 1);
+    if (next.kind != QcToken::Punct)
+        return false;
+    static const QByteArrayView continuations[] = {"=", "->", "++", "--", "+=", "-=", "*=", "/=", "|=", "&=", "&~="};
+    for (QByteArrayView op : continuations) {
+        if (next.text == op)
+            return true;
+    }
+    // "self.x = 1", "foo(2)": a field or call, where no declaration begins;
+    // in the first column "name(" may be a type of the 1996 form.
+    return next.text == "." || (next.text == "(" && t.column > 0);
+}
+
+// One error for the lot: read as statements, they end at the next
+// declaration in the first column of a line.
+void QcParser::parseStrayStatements(Children &file)
+{
+    const int first = m_at;
+    // Right after a declaration that broke, they are what its slip left.
+    if (m_lastError < m_previousTopLevel)
+        expected(QStringLiteral("a type"));
+    const int stray = add(Kind::Error, first);
+    Children statements{stray};
+    ++m_quiet;
+    while (!atEnd()) {
+        const QcSourceToken &t = current();
+        if (m_at > first && startsColumnZero(t) && beginsDeclaration(m_at))
+            break;
+        const int before = m_at;
+        if (t.isPunct("}"))
+            ++m_at;
+        else
+            parseStatement(statements);
+        if (m_at == before)
+            ++m_at;
+    }
+    --m_quiet;
+    close(stray);
+    append(file, stray);
+}
+
 void QcParser::parseDeclaration(Scope scope, Children &list)
 {
     const int first = m_at;
@@ -331,7 +392,7 @@ void QcParser::parseDeclaration(Scope scope, Children &list)
         parseTypedef(scope, list, first);
         return;
     }
-    const int base = parseType(true);
+    const int base = parseType();
     if (base < 0) {
         append(list, abandon(first, scope, -1));
         return;
@@ -339,7 +400,7 @@ void QcParser::parseDeclaration(Scope scope, Children &list)
     if (isDefinition(base)) {
         append(list, base);
         if (at(";") || startsLine(current()) || at("}")) {
-            expectSemicolon(base, scope);
+            append(list, expectSemicolon(scope, base));
             return;
         }
         // "struct s { … } v;": the definition is a node of its own, v the next.
@@ -357,8 +418,7 @@ void QcParser::parseDeclarators(Scope scope, Children &list, int first, quint32 
             append(list, abandon(start, scope, declarator.type));
             return;
         }
-        const bool bodyAhead = (declarator.cStyle && at("{"))
-            || (at("=") && (isPunct(m_at + 1, "{") || isPunct(m_at + 1, "[") || token(m_at + 1).kind == QcToken::Hash));
+        const bool bodyAhead = bodyFollows(declarator.cStyle);
         if (bodyAhead && !declarator.cStyle)
             makeFieldReturn(declarator.type);
         const bool function = isFunctionType(declarator.type) && (scope != Scope::Block || bodyAhead);
@@ -382,7 +442,7 @@ void QcParser::parseDeclarators(Scope scope, Children &list, int first, quint32 
         close(declaration);
         if (accept(","))
             continue;
-        expectSemicolon(declaration, scope);
+        appendLast(declaration, expectSemicolon(scope, start));
         close(declaration);
         return;
     }
@@ -391,7 +451,7 @@ void QcParser::parseDeclarators(Scope scope, Children &list, int first, quint32 
 void QcParser::parseTypedef(Scope scope, Children &list, int first)
 {
     ++m_at; // "typedef"
-    const int base = parseType(true);
+    const int base = parseType();
     if (base < 0) {
         append(list, abandon(first, scope, -1));
         return;
@@ -411,7 +471,7 @@ void QcParser::parseTypedef(Scope scope, Children &list, int first)
         close(typedefNode);
         if (accept(","))
             continue;
-        expectSemicolon(typedefNode, scope);
+        appendLast(typedefNode, expectSemicolon(scope, start));
         close(typedefNode);
         return;
     }
@@ -447,14 +507,14 @@ quint32 QcParser::parseModifiers()
 // file. When the body ends before it, the limit is lifted again.
 bool QcParser::parseFunctionRest(int function, bool cStyle)
 {
-    const bool bodyAhead = (cStyle && at("{")) || (at("=") && (isPunct(m_at + 1, "{") || isPunct(m_at + 1, "[")));
+    const bool bodyAhead = bodyFollows(cStyle) && !(at("=") && token(m_at + 1).kind == QcToken::Hash);
     if (!bodyAhead || m_barrier != m_end)
         return parseFunctionBody(function, cStyle);
     m_barrier = nextTopLevel(m_at);
     m_blockClosed = false;
     const bool block = parseFunctionBody(function, cStyle);
-    // Left open, the body leaves the limit for the class it may be in.
-    if (m_blockClosed)
+    // Stopped by the limit, the body leaves it for the class it may be in.
+    if (m_blockClosed || m_at < m_barrier)
         m_barrier = m_end;
     return block;
 }
@@ -462,14 +522,18 @@ bool QcParser::parseFunctionRest(int function, bool cStyle)
 bool QcParser::parseFunctionBody(int function, bool cStyle)
 {
     Children children{function};
-    if (cStyle && at("{")) {
+    if (cStyle && (at("{") || bodyLacksBrace(m_at, false))) {
         node(function).flags |= QcNode::HasBody;
-        append(children, parseBlock());
+        append(children, at("{") ? parseBlock() : parseBraceLessBody());
         return true;
     }
     if (!accept("="))
         return false; // a prototype
     node(function).flags |= QcNode::HasBody;
+    if (bodyLacksBrace(m_at, true)) {
+        append(children, parseBraceLessBody());
+        return true;
+    }
     if (at("[")) {
         parseFrameState(children);
         if (!at("{")) {
@@ -537,9 +601,9 @@ int QcParser::parseAggregate()
     const quint8 opener = word(m_at);
     ++m_at;
     int name = -1;
-    if (canBeDeclaratorName(m_at))
+    if (canBeDeclaratorName(m_at) && !membersFollow())
         name = m_at++;
-    if (!at("{") && !at(":")) {
+    if (!at("{") && !at(":") && !membersFollow()) {
         if (name < 0) {
             expected(QStringLiteral("a name or \"{\""));
             return -1;
@@ -561,8 +625,13 @@ int QcParser::parseAggregate()
         else
             expected(QStringLiteral("a class name"));
     }
-    if (at("{")) {
+    const bool braceless = membersFollow();
+    if (at("{") || braceless) {
         node(aggregate).flags |= QcNode::HasBody;
+        if (braceless)
+            expected(QStringLiteral("\"{\"")); // the members follow, indented: read them
+        else
+            ++m_at;
         parseMembers(aggregate);
     } else {
         expected(QStringLiteral("\"{\""));
@@ -571,13 +640,21 @@ int QcParser::parseAggregate()
     return aggregate;
 }
 
+// "struct s" and an indented declaration on the next line: the "{" was forgotten.
+bool QcParser::membersFollow() const
+{
+    const QcSourceToken &t = current();
+    return !t.isPunct("{") && startsLine(t) && t.column > 0 && beginsDeclaration(m_at);
+}
+
+// The members up to the "}", which is taken; the "{" is behind.
 void QcParser::parseMembers(int aggregate)
 {
-    ++m_at; // "{"
     Children members{aggregate};
     while (!accept("}")) {
         if (atEnd()) {
-            expected(QStringLiteral("\"}\""));
+            if (m_lastError < node(aggregate).firstToken)
+                expected(QStringLiteral("\"}\""));
             return;
         }
         if (accept(";"))
@@ -599,18 +676,25 @@ int QcParser::parseEnum()
         node(enumNode).flags |= QcNode::EnumClass;
         ++m_at;
     }
-    if (canBeDeclaratorName(m_at))
+    const bool firstMember = startsLine(current()) && (isPunct(m_at + 1, ",") || isPunct(m_at + 1, "="));
+    if (canBeDeclaratorName(m_at) && !firstMember)
         node(enumNode).nameToken = m_at++;
     if (accept(":") || word(m_at) == TypeWord || word(m_at) == SignWord) {
-        const int base = parseType(true);
+        const int base = parseType();
         node(enumNode).type = base;
         own(base, enumNode);
     }
     const int name = node(enumNode).nameToken;
-    if (at("{")) {
+    const bool braceless = !at("{") && startsLine(current()) && current().column > 0
+        && canBeDeclaratorName(m_at) && (isPunct(m_at + 1, ",") || isPunct(m_at + 1, "="));
+    if (at("{") || braceless) {
         node(enumNode).flags |= QcNode::HasBody;
         if (name >= 0)
             m_typeNames.insert(token(name).text);
+        if (braceless)
+            expected(QStringLiteral("\"{\"")); // the members follow, indented: read them
+        else
+            ++m_at;
         parseEnumMembers(enumNode);
     } else if (name >= 0) {
         // "enum X e;" names a type defined elsewhere.
@@ -624,9 +708,10 @@ int QcParser::parseEnum()
     return enumNode;
 }
 
+// The members up to the "}", which is taken; the "{" is behind.
 void QcParser::parseEnumMembers(int enumNode)
 {
-    ++m_at; // "{"
+    const int first = m_at;
     Children members{enumNode};
     while (!at("}") && !atEnd()) {
         if (canBeDeclaratorName(m_at)) {
@@ -644,18 +729,31 @@ void QcParser::parseEnumMembers(int enumNode)
         }
         if (accept(","))
             continue;
-        if (!at("}"))
-            expected(QStringLiteral("\"}\""));
-        break;
+        if (at("}"))
+            break;
+        if (canBeDeclaratorName(m_at) && startsLine(current())) {
+            const QcSourceToken &next = token(m_at + 1);
+            if (next.isPunct(",") || next.isPunct("=") || next.isPunct("}")) {
+                expected(QStringLiteral("\",\"")); // one forgotten at the line's end
+                continue;
+            }
+            expected(QStringLiteral("\"}\"")); // "… C\n} name;" lost its "}"
+            return;
+        }
+        expected(QStringLiteral("\"}\""));
+        skipInList("}", true);
+        if (!accept(","))
+            break;
     }
-    if (!accept("}"))
+    if (!accept("}") && m_lastError < first)
         expected(QStringLiteral("\"}\""));
 }
 
 // ---------------------------------------------------------------------------
 // Types
 
-int QcParser::parseType(bool anyName)
+// A name where a type must stand is one, declared in this file or not.
+int QcParser::parseType()
 {
     const NestingGuard guard(m_depth);
     if (!guard.entered) {
@@ -665,7 +763,7 @@ int QcParser::parseType(bool anyName)
     const int first = m_at;
     if (accept(".")) {
         // ".void()" is a field of function type: the "(…)" belongs to the inner type.
-        const int inner = parseType(anyName);
+        const int inner = parseType();
         if (inner < 0)
             return -1;
         const int field = add(Kind::FieldType, first);
@@ -690,7 +788,7 @@ int QcParser::parseType(bool anyName)
         type = parseTypeName();
         break;
     default:
-        if (canBeName(m_at) && (anyName || isKnownType(m_at)))
+        if (canBeName(m_at))
             type = parseTypeName();
         else
             expected(QStringLiteral("a type"));
@@ -720,6 +818,7 @@ int QcParser::parseTypeName()
 
 void QcParser::parseParameters(int functionType, Children &children)
 {
+    const int open = m_at;
     ++m_at; // "("
     if (accept(")"))
         return;
@@ -734,19 +833,38 @@ void QcParser::parseParameters(int functionType, Children &children)
         }
         if (startsColumnZero(current()) && beginsTopLevel(m_at))
             break; // the list was left open: this is the next function
-
+        if (endsOpenList())
+            break;
         append(children, parseParameter());
         if (!accept(","))
             break;
     }
-    expectClose(")");
+    if (accept(")"))
+        return;
+    if (m_lastError < open)
+        expected(QStringLiteral("\")\""));
+    if (endsOpenList())
+        return;
+    skipInList(")", false);
+    accept(")");
+}
+
+// "float(float a f = …", "float( f = #7;": a list left open ends where the
+// declared name begins.
+bool QcParser::endsOpenList() const
+{
+    // No parameter starts with a statement word, a name may: "void() break".
+    if (!canBeDeclaratorName(m_at) || (word(m_at) != NoWord && !isStatementWord(word(m_at))))
+        return false;
+    const int after = isPunct(m_at + 1, "::") && canBeDeclaratorName(m_at + 2) ? m_at + 3 : m_at + 1;
+    return isPunct(after, "=") || isPunct(after, ";");
 }
 
 int QcParser::parseParameter()
 {
     const int first = m_at;
     const quint32 flags = parseModifiers();
-    const int type = parseType(true);
+    const int type = parseType();
     if (type < 0) {
         skipInList(")", true);
         return errorNode(first, m_at - 1);
@@ -920,23 +1038,89 @@ int QcParser::parseBlock()
 {
     const int block = add(Kind::Block, m_at);
     ++m_at; // "{"
+    parseStatements(block);
+    return block;
+}
+
+// The statements of a block up to its "}", which is taken.
+void QcParser::parseStatements(int block)
+{
     Children statements{block};
+    int previous = m_at;
+    int beforePrevious = m_at;
+    int column = -1; // of the block's first statement
     for (;;) {
         if (accept("}")) {
             m_blockClosed = true;
             break;
         }
         if (atEnd()) {
-            expected(QStringLiteral("\"}\""));
+            // A slip inside may have taken its "}": then it said so already.
+            if (m_lastError < node(block).firstToken)
+                expected(QStringLiteral("\"}\""));
             m_blockClosed = false;
             break;
         }
         const int before = m_at;
+        if (word(m_at) == ElseWord && m_lastError >= beforePrevious) {
+            // A statement just before broke, its "if" perhaps: no second error.
+            append(statements, errorNode(m_at, m_at));
+            ++m_at;
+            continue;
+        }
+        if (word(m_at) == ElseWord && node(block).firstToken == m_thenBrace && current().column < column) {
+            // "if (a) {" … "else", the else left of the block's statements:
+            // the "}" before it was forgotten.
+            expected(QStringLiteral("\"}\""));
+            m_blockClosed = false;
+            break;
+        }
+        if (column < 0)
+            column = current().column;
+        beforePrevious = previous;
+        previous = m_at;
         parseStatement(statements);
         if (m_at == before)
             skipOne(statements);
     }
     close(block);
+}
+
+// Whether a body, builtin or frame state follows a function's declarator.
+bool QcParser::bodyFollows(bool cStyle) const
+{
+    if (cStyle)
+        return at("{") || bodyLacksBrace(m_at, false);
+    if (!at("="))
+        return false;
+    const int next = m_at + 1;
+    return isPunct(next, "{") || isPunct(next, "[") || token(next).kind == QcToken::Hash
+        || bodyLacksBrace(next, true);
+}
+
+// A body whose "{" was forgotten, read without it: it still ends at its
+// "}". After "=" only a name can be a value, so a statement word or an
+// indented line of anything else is the body; after a C-style declarator,
+// an indented line that can only be a statement.
+bool QcParser::bodyLacksBrace(int index, bool afterEquals) const
+{
+    const QcSourceToken &t = token(index);
+    const bool statement = isStatementWord(word(index)) || (t.is("local") && word(index) == ModifierWord);
+    if (afterEquals && statement)
+        return true;
+    if (!startsLine(t) || t.column == 0)
+        return false;
+    if (!afterEquals) // a prototype without its ";" is followed by a declaration in the first column
+        return statement || beginsDeclaration(index) || beginsStrayStatement(index);
+    const bool value = canBeName(index) && (isPunct(index + 1, ";") || isPunct(index + 1, ","));
+    return !value && !isPunct(index, "{") && !isPunct(index, "[") && t.kind != QcToken::Hash && t.kind != QcToken::End;
+}
+
+int QcParser::parseBraceLessBody()
+{
+    expected(QStringLiteral("\"{\""));
+    const int block = add(Kind::Block, m_at);
+    parseStatements(block);
     return block;
 }
 
@@ -1000,13 +1184,16 @@ int QcParser::parseIf()
 {
     const int ifNode = add(Kind::If, m_at);
     ++m_at;
-    if (current().is("not") && isPunct(m_at + 1, "(")) {
+    if (current().is("not") && (isPunct(m_at + 1, "(") || startsOperand(m_at + 1))) {
         node(ifNode).flags |= QcNode::Negated;
         ++m_at;
     }
     Children children{ifNode};
     parseCondition(children);
+    const int outerThen = m_thenBrace;
+    m_thenBrace = at("{") ? m_at : -1;
     parseSubStatement(children);
+    m_thenBrace = outerThen;
     if (word(m_at) == ElseWord) {
         ++m_at;
         parseSubStatement(children);
@@ -1043,34 +1230,43 @@ int QcParser::parseDoWhile()
     return loop;
 }
 
+// "for (init; condition; step) body". A slip inside the parentheses gives
+// one error: the rest of them is passed over, and the parts not read are
+// Empty nodes, so the last three children stay condition, step and body.
 int QcParser::parseFor()
 {
     const int loop = add(Kind::For, m_at);
     ++m_at;
     Children children{loop};
-    if (!accept("(")) {
-        expected(QStringLiteral("\"(\""));
-        for (int part = 0; part < 3; ++part)
-            append(children, gap(Kind::Empty));
-        parseSubStatement(children);
-        close(loop);
-        return loop;
-    }
-    parseForInit(children);
-    if (at(";")) {
-        append(children, add(Kind::Empty, m_at++));
-    } else {
-        append(children, parseExpression());
-        if (!accept(";")) {
-            expected(QStringLiteral("\";\""));
-            skipInList(")", false);
+    int parts = 0;
+    if (accept("(")) {
+        const int open = m_at - 1;
+        parseForInit(children);
+        parts = 1;
+        if (m_lastError < open) {
+            if (at(";")) {
+                append(children, add(Kind::Empty, m_at++));
+            } else {
+                append(children, parseExpression());
+                if (!accept(";"))
+                    expected(QStringLiteral("\";\""));
+            }
+            ++parts;
         }
+        if (m_lastError < open) {
+            append(children, at(")") ? gap(Kind::Empty) : parseExpression());
+            ++parts;
+            if (!accept(")"))
+                expected(QStringLiteral("\")\""));
+        }
+        if (m_lastError >= open)
+            skipForHeader();
+    } else {
+        expected(QStringLiteral("\"(\""));
+        skipForHeader();
     }
-    if (at(")"))
+    for (; parts < 3; ++parts)
         append(children, gap(Kind::Empty));
-    else
-        append(children, parseExpression());
-    expectClose(")");
     parseSubStatement(children);
     close(loop);
     return loop;
@@ -1087,9 +1283,24 @@ void QcParser::parseForInit(Children &children)
         return;
     }
     append(children, parseExpression());
-    if (!accept(";")) {
+    if (!accept(";"))
         expected(QStringLiteral("\";\""));
-        skipInList(")", false);
+}
+
+// Passes over the rest of a broken "for (…)": to its ")", which is taken,
+// or to a brace or the next line.
+void QcParser::skipForHeader()
+{
+    const int first = m_at;
+    int depth = 0;
+    while (!atEnd() && !at("{") && !at("}") && !(m_at > first && startsLine(current()))) {
+        if (at("(")) {
+            ++depth;
+        } else if (at(")") && depth-- == 0) {
+            ++m_at;
+            return;
+        }
+        ++m_at;
     }
 }
 
@@ -1112,14 +1323,17 @@ int QcParser::parseCase()
     if (isCase) {
         Children children{label};
         append(children, parseConditional());
-        // "case 1 .. 5:" of the current dialect.
-        if (at(".") && isPunct(m_at + 1, ".")) {
-            m_at += 2;
+        // "case 1 .. 5:" of the current dialect, ".." one token or two.
+        if (at("..") || (at(".") && isPunct(m_at + 1, "."))) {
+            m_at += at("..") ? 1 : 2;
             append(children, parseConditional());
         }
     }
-    if (!accept(":"))
+    if (!accept(":")) {
         expected(QStringLiteral("\":\""));
+        skipInList(":", false);
+        accept(":");
+    }
     close(label);
     return label;
 }
@@ -1164,6 +1378,7 @@ void QcParser::parseCondition(Children &children)
     if (!accept("(")) {
         expected(QStringLiteral("\"(\""));
         append(children, parseExpression());
+        accept(")"); // "if x == 1)": the "(" alone was forgotten
         return;
     }
     append(children, parseExpression());
@@ -1172,7 +1387,7 @@ void QcParser::parseCondition(Children &children)
 
 void QcParser::endStatement(int statement)
 {
-    expectSemicolon(statement, Scope::Block);
+    appendLast(statement, expectSemicolon(Scope::Block, node(statement).firstToken));
     close(statement);
 }
 
@@ -1283,7 +1498,7 @@ int QcParser::parseCast()
 {
     const int cast = add(Kind::Cast, m_at);
     ++m_at; // "("
-    const int base = parseType(true);
+    const int base = parseType();
     if (base >= 0) {
         const Declarator declarator = parseDeclarator(base, NameRule::None);
         node(cast).type = declarator.type;
@@ -1304,7 +1519,7 @@ int QcParser::parseSizeof()
     ++m_at;
     if (at("(") && startsType(m_at + 1)) {
         ++m_at;
-        const int base = parseType(true);
+        const int base = parseType();
         if (base >= 0) {
             const Declarator declarator = parseDeclarator(base, NameRule::None);
             node(size).type = declarator.type;
@@ -1639,19 +1854,21 @@ int QcParser::abandon(int first, Scope scope, int orphan)
     return broken;
 }
 
-bool QcParser::expectSemicolon(int owner, Scope scope)
+// Takes the ";" that ends a declaration or statement. Without it, gives the
+// Error node of what had to be passed over to go on, or -1.
+int QcParser::expectSemicolon(Scope scope, int since)
 {
     if (accept(";"))
-        return true;
-    expected(QStringLiteral("\";\""));
+        return -1;
+    if (m_lastError < since) // a part that broke already said so
+        expected(QStringLiteral("\";\""));
     // A ";" forgotten at a line's end: the next line is read as what it is.
     const QcSourceToken &t = current();
     if (startsLine(t) && (scope == Scope::Block ? startsStatement(m_at) : resumesAt(m_at, scope)))
-        return false;
+        return -1;
     if (scope != Scope::File && t.isPunct("}"))
-        return false;
-    appendLast(owner, skipToStatementEnd(scope));
-    return false;
+        return -1;
+    return skipToStatementEnd(scope);
 }
 
 bool QcParser::expectClose(const char *close)
@@ -1660,7 +1877,24 @@ bool QcParser::expectClose(const char *close)
         return true;
     expected(QStringLiteral("\"%1\"").arg(QString::fromLatin1(close)));
     skipInList(close, false);
-    return accept(close);
+    if (!accept(close))
+        return false;
+    // "if (!(a b))", "if (vlen flat) > 30)": the ")" taken closed an inner
+    // part; the one that closes the condition comes later on the line.
+    const int line = token(m_at - 1).line;
+    while (current().line == line && !atEnd()) {
+        if (accept(close))
+            continue;
+        if (binaryLevel(current()) == 0)
+            break;
+        const int from = m_at;
+        skipInList(close, false);
+        if (!accept(close)) {
+            m_at = from;
+            break;
+        }
+    }
+    return true;
 }
 
 bool QcParser::resumesAt(int index, Scope scope) const
@@ -1820,7 +2054,10 @@ bool QcParser::looksLikeCast() const
         // A declared type name: "(pose_t)p", "(pose_t *)p".
         return isPunct(inside + 1, ")") || isPunct(inside + 1, "*");
     }
-    return token(inside).isName() && word(inside) == NoWord && isPunct(inside + 1, ")") && startsOperand(inside + 2);
+    // An undeclared name is a type only before an operand on the same line:
+    // "(a)" alone on a line is more likely an "if" that lost its word.
+    return token(inside).isName() && word(inside) == NoWord && isPunct(inside + 1, ")") && startsOperand(inside + 2)
+        && token(inside + 2).line == token(inside + 1).line;
 }
 
 bool QcParser::startsType(int index) const
@@ -1957,7 +2194,7 @@ bool QcParser::accept(QByteArrayView op)
 // its consequence.
 void QcParser::error(int index, const QString &message)
 {
-    if (index <= m_lastError)
+    if (index <= m_lastError || m_quiet > 0)
         return;
     m_lastError = index;
     m_tree.errors.push_back({index, message});

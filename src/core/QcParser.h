@@ -47,6 +47,8 @@ private:
     // Declarations
     void parseFile();
     void parseTopLevel(Children &file);
+    bool beginsStrayStatement(int index) const;
+    void parseStrayStatements(Children &file);
     void parseDeclaration(Scope scope, Children &list);
     void parseDeclarators(Scope scope, Children &list, int first, quint32 flags, int base);
     void parseTypedef(Scope scope, Children &list, int first);
@@ -57,15 +59,17 @@ private:
     int parseBuiltin();
     void parseInitialiser(int variable);
     int parseAggregate();
+    bool membersFollow() const;
     void parseMembers(int aggregate);
     int parseEnum();
     void parseEnumMembers(int enumNode);
 
     // Types
-    int parseType(bool anyName);
+    int parseType();
     int parseTypeName();
     void parseParameters(int functionType, Children &children);
     int parseParameter();
+    bool endsOpenList() const;
     Declarator parseDeclarator(int base, NameRule rule);
     int wrapType(QcNode::Kind kind, int inner, int first);
     int useType(int type);
@@ -77,6 +81,10 @@ private:
 
     // Statements
     int parseBlock();
+    void parseStatements(int block);
+    bool bodyFollows(bool cStyle) const;
+    bool bodyLacksBrace(int index, bool afterEquals) const;
+    int parseBraceLessBody();
     void parseStatement(Children &list);
     void parseSubStatement(Children &children);
     int parseIf();
@@ -84,6 +92,7 @@ private:
     int parseDoWhile();
     int parseFor();
     void parseForInit(Children &children);
+    void skipForHeader();
     int parseSwitch();
     int parseCase();
     int parseJump(QcNode::Kind kind);
@@ -117,7 +126,7 @@ private:
     void skipInList(const char *close, bool stopAtComma);
     void skipOne(Children &list);
     int abandon(int first, Scope scope, int orphan);
-    bool expectSemicolon(int owner, Scope scope);
+    int expectSemicolon(Scope scope, int since);
     bool expectClose(const char *close);
     bool resumesAt(int index, Scope scope) const;
     bool beginsDeclaration(int index) const;
@@ -158,7 +167,10 @@ private:
     int m_at = 0;
     int m_depth = 0;
     int m_lastError = -1;
+    int m_previousTopLevel = 0; // where the top-level declaration before the current one began
+    int m_quiet = 0; // above 0, errors are consequences of one already given
     int m_barrier = 0; // reading stops here: m_end, or the next function while a body is read
+    int m_thenBrace = -1; // the "{" of the then-branch being read, which an "else" may close
     bool m_blockClosed = false; // whether the block read last ended with its "}"
     int m_topLevelFrom = -1; // the last answer of nextTopLevel, and where it was asked from
     int m_nextTopLevel = -1;

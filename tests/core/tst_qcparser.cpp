@@ -365,6 +365,8 @@ private slots:
     void statements();
     void expressions_data();
     void expressions();
+    void operatorTokens_data();
+    void operatorTokens();
     void declarationText_data();
     void declarationText();
     void childAccess();
@@ -372,6 +374,8 @@ private slots:
     void brokenCode();
     void halfTypedFunctionKeepsTheNext_data();
     void halfTypedFunctionKeepsTheNext();
+    void oneSlipAtMostTwoErrors_data();
+    void oneSlipAtMostTwoErrors();
     void deepNesting_data();
     void deepNesting();
     void randomTokens();
@@ -855,6 +859,58 @@ void tst_QcParser::expressions()
     QVERIFY(treeIsSound(p));
 }
 
+// Operators a lexer may give as one token: FTEQCC's "^^", "<=>", "*^" and
+// "..". The tokens are made here, one per word, on one line.
+void tst_QcParser::operatorTokens_data()
+{
+    QTest::addColumn<QByteArrayList>("words");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("exclusive or between or and and")
+        << QByteArrayList{"x", "=", "a", "||", "b", "^^", "c", "&&", "d", ";"}
+        << "(ExpressionStatement (Assign = (Name x) (Binary || (Name a) (Binary ^^ (Name b) "
+           "(Binary && (Name c) (Name d))))))";
+    QTest::newRow("three-way comparison") << QByteArrayList{"x", "=", "a", "<=>", "b", "+", "c", "==", "d", ";"}
+                                          << "(ExpressionStatement (Assign = (Name x) (Binary == (Binary <=> (Name a) "
+                                             "(Binary + (Name b) (Name c))) (Name d))))";
+    QTest::newRow("power to the right") << QByteArrayList{"x", "=", "a", "*^", "b", "*^", "c", "*", "d", ";"}
+                                        << "(ExpressionStatement (Assign = (Name x) (Binary * (Binary *^ (Name a) "
+                                           "(Binary *^ (Name b) (Name c))) (Name d))))";
+    QTest::newRow("case range in one token")
+        << QByteArrayList{"switch", "(", "a", ")", "{", "case", "1", "..", "5", ":", "break", ";", "}"}
+        << "(Switch (Name a) (Block (Case (Number 1) (Number 5)) (Break)))";
+}
+
+void tst_QcParser::operatorTokens()
+{
+    QFETCH(QByteArrayList, words);
+    QFETCH(QString, expected);
+    const QByteArrayList all = QByteArrayList{"void", "(", ")", "f", "=", "{"} + words + QByteArrayList{"}", ";"};
+    Parsed p;
+    int column = 0;
+    for (const QByteArray &word : all) {
+        QcSourceToken token;
+        token.text = word;
+        token.column = column;
+        token.start = column;
+        token.flags = column == 0 ? QcToken::LineStart : QcToken::SpaceBefore;
+        const char first = word.front();
+        token.kind = QcLexer::isNameStart(first) ? QcToken::Name
+            : QcLexer::isDigit(first)            ? QcToken::Number
+                                                 : QcToken::Punct;
+        p.tokens.push_back(token);
+        column += int(word.size()) + 1;
+    }
+    QcSourceToken end;
+    end.column = column;
+    p.tokens.push_back(end);
+    p.source = all.join(' ');
+    p.tree = QcParser::parse(p.tokens);
+    QCOMPARE(errorList(p), QStringList());
+    QCOMPARE(dumpChildren(p, functionBody(p)), expected);
+    QVERIFY(treeIsSound(p));
+}
+
 // ---------------------------------------------------------------------------
 // Where nodes start and end
 
@@ -998,9 +1054,59 @@ void tst_QcParser::brokenCode_data()
     QTest::newRow("struct left open") << QByteArray("struct s { float a;")
                                       << QStringList{"0:19 expected \"}\" but found end of file"} << "Struct s"
                                       << "(Struct :body s (Variable a (TypeName float)))";
+    QTest::newRow("definition without its semicolon before junk")
+        << QByteArray("struct s { float a; }\n5 6;\nfloat y;") << QStringList{"1:0 expected \";\" but found \"5\""}
+        << "Struct s, Error, Variable y" << "(Variable y (TypeName float))";
     QTest::newRow("enum with a stray token")
         << QByteArray("enum { A, 5, B };\nfloat y;") << QStringList{"0:10 expected a name but found \"5\""}
         << "Enum, Variable y" << "(Variable y (TypeName float))";
+    QTest::newRow("classic body without its brace")
+        << QByteArray("void() f =\n\tlocal float x;\n\tx = 1;\n};\nvoid() good = { dprint(\"ok\"); };")
+        << QStringList{"1:1 expected \"{\" but found \"local\""} << "Function f, Function good" << good;
+    QTest::newRow("C-style body without its brace")
+        << QByteArray("float f()\n\tdprint(\"x\");\n\treturn 1;\n}\nvoid() good = { dprint(\"ok\"); };")
+        << QStringList{"1:1 expected \"{\" but found \"dprint\""} << "Function f, Function good" << good;
+    QTest::newRow("classic body on one line without its brace")
+        << QByteArray("float() f = return 1; };\nvoid() good = { dprint(\"ok\"); };")
+        << QStringList{"0:12 expected \"{\" but found \"return\""} << "Function f, Function good" << good;
+    QTest::newRow("inner block without its brace")
+        << QByteArray("void() f = {\n\tif (a)\n\t\tb();\n\t\tc();\n\t}\n\td();\n};\nvoid() good = { dprint(\"ok\"); };")
+        << QStringList{"5:1 expected a type but found \"d\""} << "Function f, Error, Function good" << good;
+    QTest::newRow("brace forgotten before else")
+        << QByteArray("void() f = {\n\tif (a) {\n\t\tb();\n\telse {\n\t\tc();\n\t}\n};\nvoid() good = { dprint(\"ok\"); };")
+        << QStringList{"3:1 expected \"}\" but found \"else\""} << "Function f, Function good" << good;
+    QTest::newRow("if broken before its else")
+        << QByteArray("void() f = {\n\t(a)\n\t\tb();\n\telse\n\t\tc();\n};\nvoid() good = { dprint(\"ok\"); };")
+        << QStringList{"2:2 expected \";\" but found \"b\""} << "Function f, Function good" << good;
+    QTest::newRow("comma forgotten in an enum")
+        << QByteArray("enum {\n\tA\n\tB,\n\tC\n};") << QStringList{"2:1 expected \",\" but found \"B\""} << "Enum"
+        << "(Enum :body (EnumMember A) (EnumMember B) (EnumMember C))";
+    QTest::newRow("enum brace forgotten before its name")
+        << QByteArray("typedef enum {\n\tA,\n\tB\n team_t;\nfloat y;")
+        << QStringList{"3:1 expected \"}\" but found \"team_t\""} << "Typedef team_t, Variable y"
+        << "(Variable y (TypeName float))";
+    QTest::newRow("class without its brace")
+        << QByteArray("class C : entity\n\tfloat a;\n\tvoid() m;\n};\nfloat y;")
+        << QStringList{"1:1 expected \"{\" but found \"float\""} << "Class C, Variable y" << "(Variable y (TypeName float))";
+    QTest::newRow("condition without its opening parenthesis")
+        << QByteArray("void() f = {\n\tif a == 1) b();\n};")
+        << QStringList{"1:4 expected \"(\" but found \"a\""} << "Function f"
+        << "(Function :body f (FunctionType (TypeName void)) (Block (If (Binary == (Name a) (Number 1)) "
+           "(ExpressionStatement (Call (Name b))))))";
+    QTest::newRow("condition that lost an inner parenthesis")
+        << QByteArray("void() f = {\n\tif (vlen flat) > 30)\n\t\tb();\n};")
+        << QStringList{"1:10 expected \")\" but found \"flat\""} << "Function f"
+        << "(Function :body f (FunctionType (TypeName void)) (Block (If (Name vlen) "
+           "(ExpressionStatement (Call (Name b))))))";
+    QTest::newRow("for header with a slip")
+        << QByteArray("void() f = {\n\tfor (i = 0 i < 3; i++)\n\t\tb();\n\tc();\n};")
+        << QStringList{"1:12 expected \";\" but found \"i\""} << "Function f"
+        << "(Function :body f (FunctionType (TypeName void)) (Block (For (Assign = (Name i) (Number 0)) (Empty) "
+           "(Empty) (ExpressionStatement (Call (Name b)))) (ExpressionStatement (Call (Name c)))))";
+    QTest::newRow("parameter list left open before the name")
+        << QByteArray("entity(string kind RandomSpot = { return world; };\nfloat y;")
+        << QStringList{"0:19 expected \")\" but found \"RandomSpot\""} << "Function RandomSpot, Variable y"
+        << "(Variable y (TypeName float))";
     QTest::newRow("two slips, two errors")
         << QByteArray("void() f = {\n\ta = ;\n\tb = ;\n};")
         << QStringList{"1:5 expected an expression but found \";\"", "2:5 expected an expression but found \";\""}
@@ -1063,6 +1169,40 @@ void tst_QcParser::halfTypedFunctionKeepsTheNext()
         QVERIFY2(p.tree.errors.size() <= 1, (where + ": " + errorList(p).join(" | ").toLatin1()).constData());
         QVERIFY2(dump(p, lastChild(p.tree, p.tree.root)) == expected,
                  (where + ": " + dump(p, lastChild(p.tree, p.tree.root)).toLatin1()).constData());
+        QVERIFY2(treeIsSound(p), where.constData());
+    }
+}
+
+// Each token of a real source taken out in turn: the slip costs two errors
+// at most (nearly always one), never a cascade down the file.
+void tst_QcParser::oneSlipAtMostTwoErrors_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &path : qcFilesIn(QStringLiteral(TALVIK_SOURCE_DIR "/data/qc/src")))
+        QTest::newRow(qPrintable(QStringLiteral("src/") + QFileInfo(path).fileName())) << path;
+    for (const QString &path : qcFilesIn(QStringLiteral(TALVIK_SOURCE_DIR "/tests/data/dialect")))
+        QTest::newRow(qPrintable(QStringLiteral("dialect/") + QFileInfo(path).fileName())) << path;
+}
+
+void tst_QcParser::oneSlipAtMostTwoErrors()
+{
+    QFETCH(QString, path);
+    QByteArray source;
+    for (const QByteArray &line : readFile(path).split('\n')) {
+        // The "$frame" and "#" lines are the preprocessor's.
+        if (!line.startsWith('$') && !line.startsWith('#'))
+            source += line + '\n';
+    }
+    QVERIFY(!source.isEmpty());
+    QCOMPARE(parsed(source).tree.errors.size(), size_t(0));
+    const QcLexer::Result lexed = QcLexer::tokenize(source);
+    for (const QcToken &taken : lexed.tokens) {
+        if (taken.kind == QcToken::End)
+            break;
+        const Parsed p = parsed(source.left(taken.start) + source.mid(taken.start + taken.length));
+        const QByteArray where = QByteArray::number(taken.line) + ':' + QByteArray::number(taken.column) + " \""
+            + taken.text(source).toByteArray() + "\" taken out: ";
+        QVERIFY2(p.tree.errors.size() <= 2, (where + errorList(p).join(QStringLiteral(" | ")).toLatin1()).constData());
         QVERIFY2(treeIsSound(p), where.constData());
     }
 }
