@@ -45,7 +45,10 @@ void OutlinePane::setSymbols(const QList<QuakeCSymbol> &symbols)
     m_list->clear();
     for (int i = 0; i < m_symbols.size(); ++i) {
         const QuakeCSymbol &symbol = m_symbols.at(i);
-        auto *item = new QListWidgetItem(SymbolPictures::icon(symbol.kind), QString::fromLatin1(symbol.name), m_list);
+        // A member stands indented under its struct, union or class.
+        const bool member = symbol.kind == QuakeCSymbol::Kind::Member;
+        const QString label = (member ? QStringLiteral("    ") : QString()) + QString::fromLatin1(symbol.name);
+        auto *item = new QListWidgetItem(SymbolPictures::icon(symbol.kind), label, m_list);
         item->setToolTip(QString::fromLatin1(symbol.declaration));
         item->setData(Qt::UserRole, i);
     }

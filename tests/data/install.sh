@@ -18,6 +18,8 @@ check "the program folder holds the IDE, the driver and the relay" "[ -x '$prefi
 check "the default code base is in the program folder" "[ -f '$prefix/lib/talvik/qc/src/progs.src' ]"
 check "the user guide is in the program folder" "[ -f '$prefix/lib/talvik/doc/guide.html' ]"
 check "bin/talvik points into the program folder" "[ \"\$(readlink '$prefix/bin/talvik')\" = ../lib/talvik/talvik ]"
+check "bin/talvik-qc points into the program folder and answers without a display" \
+    "[ \"\$(readlink '$prefix/bin/talvik-qc')\" = ../lib/talvik/talvik-qc ] && env -u DISPLAY -u WAYLAND_DISPLAY '$prefix/bin/talvik-qc' --version | grep -q '^Talvik '"
 check "the installed IDE has no debug sections" "! readelf -S '$prefix/lib/talvik/talvik' | grep -q '\.debug_info'"
 check "the installed IDE has no symbol table" "! readelf -S '$prefix/lib/talvik/talvik' | grep -q '\.symtab'"
 check "the scalable icon is installed" "grep -q '<svg' '$prefix/share/icons/hicolor/scalable/apps/talvik.svg'"
@@ -31,7 +33,7 @@ check "Exec quotes the path and passes files after --" \
     "grep -qxF 'Exec=\"$prefix/bin/talvik\" -- %f' '$desktop'"
 check "the desktop file names the icon" "grep -qx 'Icon=talvik' '$desktop'"
 check "the manifest names the link and the desktop file" \
-    "grep -qxF '$prefix/bin/talvik' '$build/install_manifest.txt' && grep -qxF '$desktop' '$build/install_manifest.txt'"
+    "grep -qxF '$prefix/bin/talvik' '$build/install_manifest.txt' && grep -qxF '$prefix/bin/talvik-qc' '$build/install_manifest.txt' && grep -qxF '$desktop' '$build/install_manifest.txt'"
 for tool in update-desktop-database update-mime-database gtk-update-icon-cache; do
     if command -v "$tool" >/dev/null; then
         check "$tool was run and said so" "grep -q 'Running: $tool' '$scratch/log'"

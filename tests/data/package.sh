@@ -40,6 +40,8 @@ check "no cache was built into the package" "[ ! -e '$root/usr/share/mime/mime.c
 check "the copyright file is machine-readable" "grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' '$root/usr/share/doc/talvik/copyright'"
 check "the changelog is there" "zcat '$root/usr/share/doc/talvik/changelog.gz' | grep -q '^talvik (4.28)'"
 check "the manual page comes from --help" "zcat '$root/usr/share/man/man1/talvik.1.gz' | grep -q -- '--version'"
+check "talvik-qc is linked and has its manual page" \
+    "[ \"\$(readlink '$root/usr/bin/talvik-qc')\" = ../lib/talvik/talvik-qc ] && zcat '$root/usr/share/man/man1/talvik-qc.1.gz' | grep -q 'symbols'"
 check "every file has its md5sum" "[ \"\$(dpkg-deb --ctrl-tarfile '$deb' | tar -xO ./md5sums | wc -l)\" -eq \"\$(dpkg-deb -c '$deb' | grep -c '^-')\" ]"
 second=$("$source/scripts/package" "$build" "$scratch/again" 2>> "$scratch/log" | tail -n 1)
 check "a second packaging gives the same bytes" "cmp -s '$deb' '$second'"
