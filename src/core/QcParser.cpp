@@ -956,12 +956,14 @@ int QcParser::wrapType(QcNode::Kind kind, int inner, int first)
 
 // A type node has one parent: a second declarator that wraps the type its
 // list shares ("float a, *p;") wraps a copy, or a reference to a struct or
-// enum defined in the declaration.
+// enum defined in the declaration. Copies cost no more nodes in all than
+// the file has tokens; a declaration that would need more (a long type
+// shared by thousands of names) gets references instead.
 int QcParser::useType(int type)
 {
     if (node(type).parent < 0)
         return type;
-    if (isDefinition(type)) {
+    if (isDefinition(type) || m_copiedNodes > m_end) {
         const int reference = add(Kind::TypeName, node(type).firstToken);
         node(reference).nameToken = node(type).nameToken;
         node(reference).type = type;
@@ -973,6 +975,7 @@ int QcParser::useType(int type)
 
 int QcParser::cloneTree(int original)
 {
+    ++m_copiedNodes;
     const int copy = add(node(original).kind, node(original).firstToken);
     QcNode copied = node(original);
     copied.parent = -1;
