@@ -339,7 +339,7 @@ bool QcParser::beginsStrayStatement(int index) const
     const QcSourceToken &t = token(index);
     if (isStatementWord(word(index)) || (t.is("local") && word(index) == ModifierWord))
         return true;
-    if (!t.isName() || word(index) != NoWord)
+    if (!t.isName() || word(index) != NoWord || isKnownType(index))
         return false;
     const QcSourceToken &next = token(index + 1);
     if (next.kind != QcToken::Punct)
@@ -400,7 +400,7 @@ void QcParser::parseDeclaration(Scope scope, Children &list)
     if (isDefinition(base)) {
         append(list, base);
         if (at(";") || startsLine(current()) || at("}")) {
-            append(list, expectSemicolon(scope, base));
+            append(list, expectSemicolon(scope, node(base).firstToken));
             return;
         }
         // "struct s { … } v;": the definition is a node of its own, v the next.
@@ -1010,6 +1010,8 @@ void QcParser::makeFieldReturn(int fieldType)
     if (function < 0 || node(function).kind != Kind::FunctionType)
         return;
     const int returned = node(function).firstChild;
+    if (returned < 0)
+        return;
     const int parameters = node(returned).nextSibling;
     node(fieldType).kind = Kind::FunctionType;
     node(fieldType).flags = node(function).flags;

@@ -1058,6 +1058,11 @@ void tst_QcParser::brokenCode_data()
     QTest::newRow("definition without its semicolon before junk")
         << QByteArray("struct s { float a; }\n5 6;\nfloat y;") << QStringList{"1:0 expected \";\" but found \"5\""}
         << "Struct s, Error, Variable y" << "(Variable y (TypeName float))";
+    QTest::newRow("definition without its semicolon after an earlier slip")
+        << QByteArray("string s = \"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"g\" \"h\";\nfloat 5;\n"
+                      "struct t { float a; }\n5 6;\nfloat y;")
+        << QStringList{"1:6 expected a name but found \"5\"", "3:0 expected \";\" but found \"5\""}
+        << "Variable s, Error, Struct t, Error, Variable y" << "(Variable y (TypeName float))";
     QTest::newRow("enum with a stray token")
         << QByteArray("enum { A, 5, B };\nfloat y;") << QStringList{"0:10 expected a name but found \"5\""}
         << "Enum, Variable y" << "(Variable y (TypeName float))";
