@@ -339,7 +339,7 @@ bool QcParser::beginsStrayStatement(int index) const
     const QcSourceToken &t = token(index);
     if (isStatementWord(word(index)) || (t.is("local") && word(index) == ModifierWord))
         return true;
-    if (!t.isName() || word(index) != NoWord)
+    if (!t.isName() || word(index) != NoWord || isKnownType(index))
         return false;
     const QcSourceToken &next = token(index + 1);
     if (next.kind != QcToken::Punct)
@@ -400,7 +400,7 @@ void QcParser::parseDeclaration(Scope scope, Children &list)
     if (isDefinition(base)) {
         append(list, base);
         if (at(";") || startsLine(current()) || at("}")) {
-            append(list, expectSemicolon(scope, base));
+            append(list, expectSemicolon(scope, node(base).firstToken));
             return;
         }
         // "struct s { … } v;": the definition is a node of its own, v the next.
@@ -956,12 +956,14 @@ int QcParser::wrapType(QcNode::Kind kind, int inner, int first)
 
 // A type node has one parent: a second declarator that wraps the type its
 // list shares ("float a, *p;") wraps a copy, or a reference to a struct or
-// enum defined in the declaration.
+// enum defined in the declaration. Copies cost no more nodes in all than
+// the file has tokens; a declaration that would need more (a long type
+// shared by thousands of names) gets references instead.
 int QcParser::useType(int type)
 {
     if (node(type).parent < 0)
         return type;
-    if (isDefinition(type)) {
+    if (isDefinition(type) || m_copiedNodes > m_end) {
         const int reference = add(Kind::TypeName, node(type).firstToken);
         node(reference).nameToken = node(type).nameToken;
         node(reference).type = type;
@@ -973,6 +975,7 @@ int QcParser::useType(int type)
 
 int QcParser::cloneTree(int original)
 {
+    ++m_copiedNodes;
     const int copy = add(node(original).kind, node(original).firstToken);
     QcNode copied = node(original);
     copied.parent = -1;
@@ -1007,6 +1010,8 @@ void QcParser::makeFieldReturn(int fieldType)
     if (function < 0 || node(function).kind != Kind::FunctionType)
         return;
     const int returned = node(function).firstChild;
+    if (returned < 0)
+        return;
     const int parameters = node(returned).nextSibling;
     node(fieldType).kind = Kind::FunctionType;
     node(fieldType).flags = node(function).flags;

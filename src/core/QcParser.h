@@ -167,6 +167,7 @@ private:
     int m_at = 0;
     int m_depth = 0;
     int m_lastError = -1;
+    int m_copiedNodes = 0; // type nodes copied for declarators that share a type
     int m_previousTopLevel = 0; // where the top-level declaration before the current one began
     int m_quiet = 0; // above 0, errors are consequences of one already given
     int m_barrier = 0; // reading stops here: m_end, or the next function while a body is read

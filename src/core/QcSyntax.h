@@ -45,7 +45,9 @@ struct QcNode
         // Types. A named type (basic or declared) is a TypeName whose
         // nameToken is the last word of it ("unsigned int": "int"); its type
         // is the Struct, Union, Class or Enum it names when that is defined in
-        // the same declaration ("struct s { } *p;").
+        // the same declaration ("struct s { } *p;"). Names that share a type
+        // and wrap it ("float a, *p;") each get a copy of it, unless the copies
+        // would outgrow the file: then the TypeName's type is the shared type.
         TypeName,
         FieldType,    // ".float": child: the field's type
         FunctionType, // child: the return type, then the Parameters

@@ -378,6 +378,7 @@ private slots:
     void oneSlipAtMostTwoErrors();
     void deepNesting_data();
     void deepNesting();
+    void sharedTypeCopiesStayLinear();
     void randomTokens();
     void largeFile();
     void dialectFixtures_data();
@@ -1057,6 +1058,11 @@ void tst_QcParser::brokenCode_data()
     QTest::newRow("definition without its semicolon before junk")
         << QByteArray("struct s { float a; }\n5 6;\nfloat y;") << QStringList{"1:0 expected \";\" but found \"5\""}
         << "Struct s, Error, Variable y" << "(Variable y (TypeName float))";
+    QTest::newRow("definition without its semicolon after an earlier slip")
+        << QByteArray("string s = \"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"g\" \"h\";\nfloat 5;\n"
+                      "struct t { float a; }\n5 6;\nfloat y;")
+        << QStringList{"1:6 expected a name but found \"5\"", "3:0 expected \";\" but found \"5\""}
+        << "Variable s, Error, Struct t, Error, Variable y" << "(Variable y (TypeName float))";
     QTest::newRow("enum with a stray token")
         << QByteArray("enum { A, 5, B };\nfloat y;") << QStringList{"0:10 expected a name but found \"5\""}
         << "Enum, Variable y" << "(Variable y (TypeName float))";
@@ -1242,6 +1248,25 @@ void tst_QcParser::deepNesting()
     QVERIFY2(p.tree.errors.size() <= 3, qPrintable(errorList(p).join(QStringLiteral(" | "))));
     QCOMPARE(outline(p).section(QStringLiteral(", "), -1), QStringLiteral("Function good"));
     QVERIFY(treeIsSound(p));
+}
+
+// "void(float, … 3000 times) *a, *b, … 3000 times": copying the type for
+// each name would make millions of nodes.
+void tst_QcParser::sharedTypeCopiesStayLinear()
+{
+    const int count = 3000;
+    QByteArray source = "void(float" + QByteArray(", float").repeated(count - 1) + ") first";
+    for (int i = 0; i < count; ++i)
+        source += ", *p" + QByteArray::number(i);
+    source += ";\nfloat after;";
+    const Parsed p = parsed(source);
+    QCOMPARE(errorList(p), QStringList());
+    QCOMPARE(outline(p).count(QStringLiteral("Variable p")), count);
+    QVERIFY2(p.tree.nodes.size() < 4 * p.tokens.size(), qPrintable(QString::number(p.tree.nodes.size())));
+    QVERIFY(treeIsSound(p));
+    // Small shared types are still copied whole.
+    const Parsed small = parsed("float a, *p;");
+    QCOMPARE(dump(small, lastChild(small.tree, small.tree.root)), QStringLiteral("(Variable p (PointerType (TypeName float)))"));
 }
 
 // Token soup from the language's own words: whatever comes, the tree holds.
