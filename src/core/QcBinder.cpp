@@ -3,6 +3,8 @@
 
 #include "core/QcDeclarationCollector.h"
 
+#include <algorithm>
+
 namespace {
 
 using Kind = QcNode::Kind;
@@ -75,10 +77,19 @@ void QcBinder::bind()
         m_uses.append(found);
         m_names.insert(found.name);
     }
-    if (m_tree.root < 0)
-        return;
-    for (int child = m_tree.firstChild(m_tree.root); child >= 0; child = m_tree.nextSibling(child))
-        declaration(child);
+    if (m_tree.root >= 0) {
+        for (int child = m_tree.firstChild(m_tree.root); child >= 0; child = m_tree.nextSibling(child))
+            declaration(child);
+    }
+    // A macro argument written once may stand twice in the expansion.
+    std::stable_sort(m_uses.begin(), m_uses.end(), [](const QuakeCUse &a, const QuakeCUse &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    m_uses.erase(std::unique(m_uses.begin(), m_uses.end(),
+                             [](const QuakeCUse &a, const QuakeCUse &b) {
+                                 return a.line == b.line && a.column == b.column;
+                             }),
+                 m_uses.end());
 }
 
 bool QcBinder::inSource(int token) const

@@ -250,13 +250,25 @@ void QcDeclarationCollector::variable(int node, bool local)
         kind = QuakeCSymbol::Kind::Local;
     else if (type && type->kind == Kind::FieldType)
         kind = QuakeCSymbol::Kind::Field;
-    else if (n.has(QcNode::Const) || (n.firstChild >= 0 && !n.has(QcNode::Var)))
+    else if (n.has(QcNode::Const) || (hasValue(node) && !n.has(QcNode::Var)))
         kind = QuakeCSymbol::Kind::Constant;
     QuakeCSymbol symbol = symbolAt(node, n.nameToken, kind);
-    symbol.isDefinition = n.firstChild >= 0;
+    symbol.isDefinition = hasValue(node);
     m_symbols.append(symbol);
     if (type && (type->kind == Kind::Struct || type->kind == Kind::Union) && type->nameToken >= 0)
         aggregate(n.type, nameOf(type->nameToken), QuakeCSymbol::Kind::Struct);
+}
+
+bool QcDeclarationCollector::hasValue(int node) const
+{
+    // A value left out ("void() f =" and then the next line) is no definition.
+    for (int child = m_tree.firstChild(node); child >= 0; child = m_tree.nextSibling(child)) {
+        const QcNode &value = m_tree.node(child);
+        if (value.kind != QcNode::Kind::Error && value.kind != QcNode::Kind::FrameState
+            && value.lastToken >= value.firstToken)
+            return true;
+    }
+    return false;
 }
 
 void QcDeclarationCollector::function(int node, bool local)
@@ -276,7 +288,7 @@ void QcDeclarationCollector::function(int node, bool local)
     QuakeCSymbol symbol = symbolAt(node, n.nameToken,
                                    builtin ? QuakeCSymbol::Kind::Builtin
                                            : (local ? QuakeCSymbol::Kind::Local : QuakeCSymbol::Kind::Function));
-    symbol.isDefinition = n.firstChild >= 0;
+    symbol.isDefinition = hasValue(node);
     if (n.type >= 0)
         symbol.parameters = parameterTexts(n.type);
     int first = -1;

@@ -43,6 +43,7 @@ private:
     QByteArray nameOf(int nameToken) const;
     QByteArray declarationText(int node, int nameToken) const;
     int statementStart(int node) const;
+    bool hasValue(int node) const;
     void place(QuakeCSymbol &symbol, int token) const;
     void lines(int node, int *first, int *last) const;
 

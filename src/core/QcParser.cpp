@@ -285,6 +285,7 @@ QcParser::QcParser(std::span<const QcSourceToken> tokens)
         if (const Keyword *keyword = findKeyword(t.text))
             m_words[size_t(i)] = keyword->word;
     }
+    matchBraces();
     m_barrier = m_end;
     // About two nodes for three tokens in real code: one allocation, not a growing copy.
     m_tree.nodes.reserve(size_t(m_end) / 3 * 2 + 16);
@@ -501,6 +502,49 @@ quint32 QcParser::parseModifiers()
     return flags;
 }
 
+// Pairs every "{" with its "}", once for the file: whether a body is ever
+// closed decides how far a half-typed one may reach.
+void QcParser::matchBraces()
+{
+    m_braceClosed.assign(size_t(m_end), false);
+    std::vector<int> open;
+    for (int i = 0; i < m_end; ++i) {
+        const QcSourceToken &t = m_tokens[size_t(i)];
+        if (t.kind != QcToken::Punct)
+            continue;
+        if (t.text == "{") {
+            open.push_back(i);
+        } else if (t.text == "}" && !open.empty()) {
+            m_braceClosed[size_t(open.back())] = true;
+            open.pop_back();
+        }
+    }
+}
+
+// At a function's "=" or "{": whether its body's "{" is never closed.
+bool QcParser::bodyLeftOpen(int index) const
+{
+    const int limit = std::min(m_end, index + LookAheadLimit);
+    for (int at = index; at < limit; ++at) {
+        if (isPunct(at, "{"))
+            return !m_braceClosed[size_t(at)];
+        if (isPunct(at, ";") || isPunct(at, "}"))
+            return false;
+    }
+    return false;
+}
+
+// The first line after index that begins in its first column with a
+// declaration, or the end.
+int QcParser::nextColumnZeroDeclaration(int index) const
+{
+    for (int at = index + 1; at < m_end; ++at) {
+        if (startsColumnZero(m_tokens[size_t(at)]) && beginsDeclaration(at))
+            return at;
+    }
+    return m_end;
+}
+
 // Whether a block was read. What follows the declarator is read up to the
 // next function at most: a definition in the first column of a line ends a
 // body left open, so a half-typed function does not swallow the rest of the
@@ -511,6 +555,11 @@ bool QcParser::parseFunctionRest(int function, bool cStyle)
     if (!bodyAhead || m_barrier != m_end)
         return parseFunctionBody(function, cStyle);
     m_barrier = nextTopLevel(m_at);
+    // A body whose brace is never closed also ends at a global declaration
+    // in the first column: bodies are indented, and the rest of the file
+    // must not become its locals.
+    if (bodyLeftOpen(m_at))
+        m_barrier = std::min(m_barrier, nextColumnZeroDeclaration(m_at));
     m_blockClosed = false;
     const bool block = parseFunctionBody(function, cStyle);
     // Stopped by the limit, the body leaves it for the class it may be in.
@@ -819,6 +868,8 @@ int QcParser::parseTypeName()
 void QcParser::parseParameters(int functionType, Children &children)
 {
     const int open = m_at;
+    // A list never closed ends at a declaration in the first column.
+    const bool leftOpen = skipParentheses(open, m_end) < 0;
     ++m_at; // "("
     if (accept(")"))
         return;
@@ -831,8 +882,8 @@ void QcParser::parseParameters(int functionType, Children &children)
             node(functionType).flags |= QcNode::Variadic;
             break;
         }
-        if (startsColumnZero(current()) && beginsTopLevel(m_at))
-            break; // the list was left open: this is the next function
+        if (startsColumnZero(current()) && (beginsTopLevel(m_at) || (leftOpen && beginsDeclaration(m_at))))
+            break; // the list was left open: this is the next declaration
         if (endsOpenList())
             break;
         append(children, parseParameter());
@@ -843,7 +894,7 @@ void QcParser::parseParameters(int functionType, Children &children)
         return;
     if (m_lastError < open)
         expected(QStringLiteral("\")\""));
-    if (endsOpenList())
+    if (endsOpenList() || (leftOpen && startsColumnZero(current()) && beginsDeclaration(m_at)))
         return;
     skipInList(")", false);
     accept(")");

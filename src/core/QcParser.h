@@ -133,6 +133,9 @@ private:
     bool beginsTopLevel(int index) const;
     bool looksLikeFunctionDefinition(int index) const;
     int nextTopLevel(int index);
+    void matchBraces();
+    bool bodyLeftOpen(int index) const;
+    int nextColumnZeroDeclaration(int index) const;
     int skipParentheses(int index, int limit) const;
     bool looksLikeCast() const;
     bool startsType(int index) const;
@@ -175,6 +178,8 @@ private:
     bool m_blockClosed = false; // whether the block read last ended with its "}"
     int m_topLevelFrom = -1; // the last answer of nextTopLevel, and where it was asked from
     int m_nextTopLevel = -1;
+    std::vector<bool> m_braceClosed; // by token: a "{" that has its "}"
+
     std::vector<quint8> m_words;
     QSet<QByteArrayView> m_typeNames;
     QcSyntaxTree m_tree;

@@ -284,6 +284,13 @@ std::optional<QuakeCSymbol> SymbolIndex::definitionAt(const QByteArray &name, co
         }
         if (local)
             return *local;
+    }
+    return globalDefinition(name, file);
+}
+
+std::optional<QuakeCSymbol> SymbolIndex::globalDefinition(const QByteArray &name, const QString &file) const
+{
+    if (const FilePointer own = d->file(file)) {
         for (int index : own->byName.value(name)) {
             if (own->globals.at(index).kind == QuakeCSymbol::Kind::FrameMacro)
                 return own->globals.at(index);
@@ -426,7 +433,7 @@ QByteArray SymbolIndex::resolvedType(const QByteArray &type) const
     // Typedef chains are short; a cycle must not hang.
     QByteArray at = type;
     for (int step = 0; step < 16; ++step) {
-        const std::optional<QuakeCSymbol> found = definitionAt(at, QString(), -1);
+        const std::optional<QuakeCSymbol> found = globalDefinition(at, QString());
         if (!found || found->kind != QuakeCSymbol::Kind::Typedef || found->type.isEmpty() || found->type == at)
             break;
         at = found->type;
@@ -447,7 +454,7 @@ std::optional<QuakeCSymbol> SymbolIndex::definitionOfUse(const QString &file, co
     }
     if (!use.container.isEmpty())
         return member(use.container, use.name);
-    return definitionAt(use.name, file, use.line);
+    return globalDefinition(use.name, file);
 }
 
 QByteArray SymbolIndex::typeOfChain(const QList<QByteArray> &chain, const QString &file, int line) const
@@ -464,7 +471,7 @@ QByteArray SymbolIndex::typeOfChain(const QList<QByteArray> &chain, const QStrin
             type = inside->type;
             continue;
         }
-        const std::optional<QuakeCSymbol> field = definitionAt(name, QString(), -1);
+        const std::optional<QuakeCSymbol> field = globalDefinition(name, QString());
         if (!field || field->kind != QuakeCSymbol::Kind::Field)
             return QByteArray();
         type = field->type.mid(1);

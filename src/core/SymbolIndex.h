@@ -48,6 +48,8 @@ public:
     // file), then the first global definition in compile order with a body
     // or a value, else the first declaration.
     std::optional<QuakeCSymbol> definitionAt(const QByteArray &name, const QString &file, int line) const;
+    // The same without the locals: a frame macro of file, else the global.
+    std::optional<QuakeCSymbol> globalDefinition(const QByteArray &name, const QString &file) const;
     // Names starting with prefix (case-insensitive): parameters and locals
     // in scope first, then fields only after ".", else globals, functions,
     // constants and frame macros; one entry per name, each group in name

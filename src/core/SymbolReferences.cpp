@@ -14,7 +14,8 @@ QList<IdentifierUse> findIdentifierUses(const QByteArray &text, const QString &f
     // Words of a $ line are paths and model names, except what "$frame" names.
     bool onDollarLine = false;
     bool onFrameLine = false;
-    for (QcToken token = lexer.next(); token.kind != QcToken::End; token = lexer.next()) {
+    QcToken before;
+    for (QcToken token = lexer.next(); token.kind != QcToken::End; before = token, token = lexer.next()) {
         if (token.lineStart())
             onDollarLine = onFrameLine = false;
         if (token.kind == QcToken::Directive) {
@@ -29,6 +30,8 @@ QList<IdentifierUse> findIdentifierUses(const QByteArray &text, const QString &f
             ++column;
         } else if (token.kind != QcToken::Name || (onDollarLine && !onFrameLine)) {
             continue;
+        } else if (before.kind == QcToken::Number && !token.spaceBefore() && !token.lineStart()) {
+            continue; // the "x" of "1x" is part of a malformed number
         }
         if (word == name)
             uses.append(IdentifierUse{file, token.line, column});

@@ -789,7 +789,7 @@ void tst_QcParser::expressions_data()
     QTest::newRow("power to the right") << QByteArray("a ** b ** c")
                                         << "(Binary ** (Name a) (Binary ** (Name b) (Name c)))";
     QTest::newRow("and-not") << QByteArray("flags &~ FL_ONGROUND")
-                             << "(Binary &~ (Name flags) (Name FL_ONGROUND))";
+                             << "(Binary & (Name flags) (Unary ~ (Name FL_ONGROUND)))";
     QTest::newRow("and with a complement") << QByteArray("flags & ~FL_ONGROUND")
                                            << "(Binary & (Name flags) (Unary ~ (Name FL_ONGROUND)))";
     QTest::newRow("comma") << QByteArray("a = 1, b = 2")

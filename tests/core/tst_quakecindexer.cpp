@@ -126,9 +126,11 @@ void tst_QuakeCIndexer::symbols_data()
     QTest::newRow("comment over lines") << QByteArray("/*\nfloat a;\n*/ float b;") << QStringList{"Global b 2:9"};
     QTest::newRow("string") << QByteArray("string s = \"float fake; void() nope = {\";\nfloat real;")
                             << QStringList{"Constant s 0:7 def", "Global real 1:6"};
+    // A macro is a declaration of its own; what the include brings belongs to its file.
     QTest::newRow("preprocessor lines") << QByteArray("#define X 1\n#include \"a.qc\"\nfloat x;")
-                                        << QStringList{"Global x 2:6"};
-    QTest::newRow("statements at top level") << QByteArray("foo bar baz;\nx = 3;\nfloat x;") << QStringList{"Global x 2:6"};
+                                        << QStringList{"Macro X 0:8 def", "Global x 2:6"};
+    // "foo bar;" declares bar of a type another file may define; these cannot.
+    QTest::newRow("statements at top level") << QByteArray("foo(bar);\nx = 3;\nfloat x;") << QStringList{"Global x 2:6"};
 
     // Broken code: what follows still counts.
     QTest::newRow("half-typed function")
