@@ -1,0 +1,4 @@
+#define A(x) #x
+A(1)
+"unclosed
+/* unclosed comment

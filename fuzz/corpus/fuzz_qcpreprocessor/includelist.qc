@@ -1,0 +1,7 @@
+#includelist
+none.qc
+1.qc
+#endlist
+#includelist
+--
+#define X 1
