@@ -35,6 +35,16 @@ int EditorSymbols::fileLineOf(qsizetype pos) const
     return line;
 }
 
+int EditorSymbols::fileColumnOf(qsizetype pos) const
+{
+    if (!m_document || !m_document->showsLongLinesCut())
+        return columnOf(pos);
+    int line = 0;
+    int column = 0;
+    m_document->toFile(lineOf(pos), columnOf(pos), &line, &column);
+    return column;
+}
+
 qsizetype EditorSymbols::positionOfFilePlace(int fileLine, int fileColumn) const
 {
     int line = fileLine;
@@ -107,8 +117,9 @@ std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
     const int line = fileLineOf(start);
     // The language model bound the name where it stands, unless typing has
     // moved it since the file was last read.
-    if (const std::optional<QuakeCUse> use = index.useAt(file(), line, columnOf(start));
-        use && use->length == name.size() && use->column == columnOf(start)) {
+    const int column = fileColumnOf(start);
+    if (const std::optional<QuakeCUse> use = index.useAt(file(), line, column);
+        use && use->length == name.size() && use->column == column) {
         if (std::optional<QuakeCSymbol> found = index.definitionOfUse(file(), *use))
             return found;
     }
@@ -131,11 +142,3 @@ std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
     return std::nullopt;
 }
 
-int EditorSymbols::columnOf(qsizetype pos) const
-{
-    const QByteArrayView bytes = text();
-    qsizetype at = std::min(pos, bytes.size());
-    while (at > 0 && bytes[at - 1] != '\n' && bytes[at - 1] != '\r')
-        --at;
-    return int(pos - at);
-}
