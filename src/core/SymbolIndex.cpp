@@ -124,12 +124,15 @@ class SymbolIndexData : public QSharedData
 public:
     QHash<QString, FilePointer> files;
     QStringList order;
-    QList<FilePointer> ordered; // every file, compile order first
+    QList<FilePointer> ordered; // every file, compile order first; the project file's definitions before them
+    FilePointer project;
 
     void reorder()
     {
         ordered.clear();
-        ordered.reserve(files.size());
+        ordered.reserve(files.size() + 1);
+        if (project)
+            ordered.append(project);
         QSet<QString> placed;
         for (const QString &file : std::as_const(order)) {
             const auto found = files.constFind(file);
@@ -240,9 +243,17 @@ void SymbolIndex::setFileOrder(const QStringList &filesInCompileOrder)
 QStringList SymbolIndex::files() const
 {
     QStringList out;
-    for (const FilePointer &file : d->ordered)
-        out.append(file->file);
+    for (const FilePointer &file : d->ordered) {
+        if (file != d->project)
+            out.append(file->file);
+    }
     return out;
+}
+
+void SymbolIndex::setProjectSymbols(const QString &projectFile, QList<QuakeCSymbol> symbols)
+{
+    d->project = symbols.isEmpty() ? FilePointer() : makeFileSymbols(projectFile, std::move(symbols));
+    d->reorder();
 }
 
 bool SymbolIndex::contains(const QString &file) const

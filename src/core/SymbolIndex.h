@@ -33,6 +33,9 @@ public:
     // Many files at once, and then the compile order: a project's first scan.
     void setFiles(QList<std::pair<QString, QList<QuakeCSymbol>>> files, const QStringList &filesInCompileOrder);
     void removeFile(const QString &file);
+    // What the project file itself defines ("#define" lines of progs.src):
+    // found by every look-up, before any source, but no file of the list.
+    void setProjectSymbols(const QString &projectFile, QList<QuakeCSymbol> symbols);
     // The compile (progs.src) order. Files outside it come after it, in
     // name order.
     void setFileOrder(const QStringList &filesInCompileOrder);

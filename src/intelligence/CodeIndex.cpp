@@ -89,7 +89,7 @@ struct CodeIndex::Worker
                 index.removeFile(file);
         }
         if (!projectFile.isEmpty())
-            index.setFile(projectFile, model.projectSymbols());
+            index.setProjectSymbols(projectFile, model.projectSymbols());
     }
 
     // A source outside the project is read on its own.

@@ -43,7 +43,7 @@ struct Project
             const QcModel::Source *source = model.source(file);
             index.setFile(file, source->symbols, source->uses, source->inactiveLines);
         }
-        index.setFile(model.projectFile(), model.projectSymbols());
+        index.setProjectSymbols(model.projectFile(), model.projectSymbols());
         index.setFileOrder(model.sources());
     }
 };
