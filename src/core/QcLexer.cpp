@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/QcLexer.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,33 @@ bool isBlank(char c)
 constexpr const char *threeByteOperators[] = {"...", "<<=", ">>=", "&~=", "**="};
 constexpr const char *twoByteOperators[] = {"==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=", "-=", "*=", "/=",
                                             "%=", "&=", "|=", "^=", "<<", ">>", "->", "::", "><", "**", "&~"};
+
+constexpr char punctuation[] = "+-*/%=<>!&|^~?:;,.(){}[]";
+
+// Byte tables, as colouring lexes on every keystroke: a look-up costs less
+// than a search of a list (and a NUL byte is never found in one by mistake).
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet punctuationBytes = [] {
+    ByteSet bytes{};
+    for (const char *c = punctuation; *c; ++c)
+        bytes[static_cast<unsigned char>(*c)] = true;
+    return bytes;
+}();
+
+// The bytes at a place of an operator of more than one byte: a byte pair
+// that is not at places 0 and 1 of one starts none.
+constexpr ByteSet longOperatorBytes(int place)
+{
+    ByteSet bytes{};
+    for (const char *op : threeByteOperators)
+        bytes[static_cast<unsigned char>(op[place])] = true;
+    for (const char *op : twoByteOperators)
+        bytes[static_cast<unsigned char>(op[place])] = true;
+    return bytes;
+}
+constexpr ByteSet opensLongOperator = longOperatorBytes(0);
+constexpr ByteSet continuesLongOperator = longOperatorBytes(1);
 
 } // namespace
 
@@ -150,7 +178,7 @@ QcToken QcLexer::next()
     } else if (c == '#') {
         token.kind = QcToken::Hash;
         m_at += at(1) == '#' ? 2 : 1;
-    } else if (static_cast<unsigned char>(c) < 0x80 && std::strchr("+-*/%=<>!&|^~?:;,.(){}[]", c)) {
+    } else if (punctuationBytes[static_cast<unsigned char>(c)]) {
         token.kind = QcToken::Punct;
         punct();
     } else {
@@ -166,7 +194,7 @@ void QcLexer::number(quint8 &flags)
     bool integer = true;
     if (m_text[m_at] == '0' && (at(1) == 'x' || at(1) == 'X')) {
         m_at += 2;
-        while (m_at < m_length && (isDigit(m_text[m_at]) || std::strchr("abcdefABCDEF", m_text[m_at])))
+        while (m_at < m_length && (isDigit(m_text[m_at]) || (m_text[m_at] && std::strchr("abcdefABCDEF", m_text[m_at]))))
             ++m_at;
     } else {
         while (m_at < m_length && isDigit(m_text[m_at]))
@@ -225,6 +253,11 @@ QcToken::Kind QcLexer::quoted(char quote, quint8 &flags)
 
 void QcLexer::punct()
 {
+    if (!opensLongOperator[static_cast<unsigned char>(m_text[m_at])]
+        || !continuesLongOperator[static_cast<unsigned char>(at(1))]) {
+        ++m_at;
+        return;
+    }
     const QByteArrayView rest(m_text + m_at, m_length - m_at);
     for (const char *op : threeByteOperators) {
         if (rest.startsWith(QByteArrayView(op, 3))) {
