@@ -359,12 +359,22 @@ void QuakeCScanner::Pass::word(qsizetype from, qsizetype to)
 
 void QuakeCScanner::Pass::vector(qsizetype from, qsizetype to, bool unclosed)
 {
-    // The quotes and blanks plain, the numbers between them as numbers.
-    const qsizetype inside = from + 1;
-    QcLexer lexer(QByteArrayView(m_text + inside, (unclosed ? to : to - 1) - inside));
-    for (QcToken part = lexer.next(); part.kind != QcToken::End; part = lexer.next()) {
-        if (part.kind == QcToken::Number)
-            fill(inside + part.start, inside + part.start + part.length, Number);
+    // The quotes, blanks and anything else plain, the numbers as numbers,
+    // read as the lexer reads them: a vector holds no comment to skip.
+    const qsizetype end = unclosed ? to : to - 1;
+    qsizetype i = from + 1;
+    while (i < end) {
+        const char c = m_text[i];
+        if (QcLexer::isNameStart(c)) {
+            while (i < end && QcLexer::isNameChar(m_text[i]))
+                ++i;
+        } else if (QcLexer::isDigit(c) || (c == '.' && i + 1 < end && QcLexer::isDigit(m_text[i + 1]))) {
+            const QcToken number = QcLexer(QByteArrayView(m_text + i, end - i)).next();
+            fill(i, i + number.length, Number);
+            i += number.length;
+        } else {
+            ++i;
+        }
     }
 }
 
