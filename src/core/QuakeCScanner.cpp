@@ -117,7 +117,8 @@ QuakeCScanner::Carry QuakeCScanner::Pass::run(int firstLine, const Carry &start)
         qsizetype end = at;
         for (;;) {
             const QcToken next = lexer.next();
-            gap(end, at + next.start);
+            if (at + next.start > end)
+                gap(end, at + next.start);
             if (next.kind == QcToken::End)
                 break;
             token(next, at);
@@ -412,7 +413,7 @@ QuakeCScanner::WordKind QuakeCScanner::kindOf(const QByteArray &word) const
 {
     // Keywords are kept in lower case when case does not matter: no
     // signature of the name as written rules those out.
-    if (m_caseSensitive && !m_listed.test(signature(word)))
+    if (m_caseSensitive && !m_listed[signature(word)])
         return WordKind::Plain;
     WordKind kind = m_words.value(word, WordKind::Plain);
     if (!m_caseSensitive && kind != WordKind::Keyword && kind != WordKind::DialectKeyword) {
