@@ -52,6 +52,7 @@ private:
     // What the token after a "#" (or after "#pragma") may name.
     enum class Expect : quint8 { Nothing, DirectiveName, PragmaName };
 
+    void lex(qsizetype from);
     void gap(qsizetype from, qsizetype to);
     qsizetype blockComment(qsizetype from, qsizetype to);
     void lineBreak(qsizetype at, Style style);
@@ -108,26 +109,28 @@ QuakeCScanner::Carry QuakeCScanner::Pass::run(int firstLine, const Carry &start)
     // Most bytes are Default (blanks, names, operators): one fill first,
     // and only the others are written after it.
     fill(0, m_length, Default);
-    qsizetype at = 0;
-    if (m_flags & Carry::InBlockComment)
-        at = blockComment(0, m_length);
-    if (at < m_length) {
-        QcLexer lexer(QByteArrayView(m_text + at, m_length - at));
-        lexer.setLineStart(!(m_flags & Carry::InLine));
-        qsizetype end = at;
-        for (;;) {
-            const QcToken next = lexer.next();
-            if (at + next.start > end)
-                gap(end, at + next.start);
-            if (next.kind == QcToken::End)
-                break;
-            token(next, at);
-            end = at + next.start + next.length;
-        }
-    }
+    const qsizetype code = (m_flags & Carry::InBlockComment) ? blockComment(0, m_length) : 0;
+    if (code < m_length)
+        lex(code);
     if (m_lineBegin < m_length)
         endLine(m_length);
     return {m_depth, m_conditionals, m_flags};
+}
+
+void QuakeCScanner::Pass::lex(qsizetype from)
+{
+    QcLexer lexer(QByteArrayView(m_text + from, m_length - from));
+    lexer.setLineStart(!(m_flags & Carry::InLine));
+    qsizetype end = from;
+    for (;;) {
+        const QcToken next = lexer.next();
+        if (from + next.start > end)
+            gap(end, from + next.start);
+        if (next.kind == QcToken::End)
+            return;
+        token(next, from);
+        end = from + next.start + next.length;
+    }
 }
 
 void QuakeCScanner::Pass::gap(qsizetype from, qsizetype to)

@@ -39,8 +39,9 @@ public:
     {
         enum Flag : quint8 {
             InBlockComment = 1,
-            InLine = 2,      // a "\" splice or a block comment carries a line with a token on it on
-            InDirective = 4, // ... and that line is a "#" line
+            InLine = 2,      // a line with a token on it goes on (a "\" splice, a block comment): the
+                             // next token opens no line
+            InDirective = 4, // the line going on is a "#" line
         };
         int depth = 0;        // the fold depth
         int conditionals = 0; // "#if" and "#region" blocks open

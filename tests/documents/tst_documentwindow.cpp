@@ -239,7 +239,8 @@ void tst_DocumentWindow::preprocessorAndInactiveLines()
     };
     QCOMPARE(styleAt(document, 0), int(QuakeCScanner::Preprocessor));
     QCOMPARE(styleAt(document, lineStart(1)), int(QuakeCScanner::Keyword));
-    QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0UL) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+    const long level = editor->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0UL);
+    QVERIFY(level & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
     QCOMPARE(document->lexer()->color(QuakeCScanner::Inactive).rgb() & 0xFFFFFF,
              document->lexer()->scheme().text[QuakeCScanner::Inactive]);
     QCOMPARE(document->lexer()->description(QuakeCScanner::Preprocessor), QStringLiteral("Preprocessor line"));
