@@ -17,6 +17,8 @@ namespace {
 // bits, the open "#if"s in the next 12, the scanner's flags above them.
 constexpr int depthBits = 16;
 constexpr int conditionalBits = 12;
+constexpr int flagBits = 3;
+static_assert(depthBits + conditionalBits + flagBits < 32);
 
 int packLineState(const QuakeCScanner::Carry &carry)
 {
@@ -30,7 +32,7 @@ QuakeCScanner::Carry unpackLineState(int state)
     QuakeCScanner::Carry carry;
     carry.depth = state & ((1 << depthBits) - 1);
     carry.conditionals = (state >> depthBits) & ((1 << conditionalBits) - 1);
-    carry.flags = quint8((state >> (depthBits + conditionalBits)) & 0x7);
+    carry.flags = quint8((state >> (depthBits + conditionalBits)) & ((1 << flagBits) - 1));
     return carry;
 }
 
