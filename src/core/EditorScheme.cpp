@@ -15,6 +15,8 @@ EditorScheme EditorScheme::light()
     scheme.text[QuakeCScanner::String] = 0xA31515;
     scheme.text[QuakeCScanner::Number] = 0x00606A;
     scheme.text[QuakeCScanner::Builtin] = 0x6B4F1A;
+    scheme.text[QuakeCScanner::Preprocessor] = 0x7A5C00;
+    scheme.text[QuakeCScanner::Inactive] = 0x606060;
     scheme.paper = 0xFFFFFF;
     scheme.currentLine = 0xF2F6FC;
     scheme.selection = 0xCCE0F8;
@@ -42,6 +44,8 @@ EditorScheme EditorScheme::darkScheme()
     scheme.text[QuakeCScanner::String] = 0xE0A080;
     scheme.text[QuakeCScanner::Number] = 0xB5CEA8;
     scheme.text[QuakeCScanner::Builtin] = 0xDCDCAA;
+    scheme.text[QuakeCScanner::Preprocessor] = 0xC8A060;
+    scheme.text[QuakeCScanner::Inactive] = 0xA0A0A0;
     scheme.paper = 0x1E1E1E;
     scheme.currentLine = 0x2A2D2E;
     scheme.selection = 0x1F3650;

@@ -174,7 +174,7 @@ void QcLexer::number(quint8 &flags)
     bool integer = true;
     if (m_text[m_at] == '0' && (at(1) == 'x' || at(1) == 'X')) {
         m_at += 2;
-        while (m_at < m_length && (isDigit(m_text[m_at]) || std::strchr("abcdefABCDEF", m_text[m_at])))
+        while (m_at < m_length && (isDigit(m_text[m_at]) || (m_text[m_at] && std::strchr("abcdefABCDEF", m_text[m_at]))))
             ++m_at;
     } else {
         while (m_at < m_length && isDigit(m_text[m_at]))

@@ -41,6 +41,9 @@ public:
     // Comments passed over so far, when asked to keep them.
     void keepComments(std::vector<Comment> *comments) { m_comments = comments; }
     int line() const { return m_line; }
+    // For a reader that starts inside a line, after a "\" splice or a
+    // block comment that followed a token: its first token opens no line.
+    void setLineStart(bool atLineStart) { m_atLineStart = atLineStart; }
 
     static Result tokenize(QByteArrayView text, bool wantComments = false);
 

@@ -9,6 +9,7 @@ struct QuakeCLanguage
 {
     bool caseSensitive = true;
     QString keywords;          // separated by LF
+    QString dialectKeywords;   // the current compilers' own words besides those, separated by LF
     int kind = 0;
     QString secondWords;       // separated by LF
     QString lineComment;
@@ -22,6 +23,8 @@ struct QuakeCLanguage
 
     static QString name() { return QStringLiteral("QuakeC"); }
     static QuakeCLanguage build(const QString &quakeCKeywords);
+    // What FTEQCC reads as keywords beyond the 1996 compiler's.
+    static QString currentDialectKeywords();
 
     bool operator==(const QuakeCLanguage &other) const = default;
 };

@@ -9,6 +9,34 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
+
+namespace {
+
+// A line's state in the editor is one int: the fold depth in the low 16
+// bits, the open "#if"s in the next 12, the scanner's flags above them.
+constexpr int depthBits = 16;
+constexpr int conditionalBits = 12;
+constexpr int flagBits = 3;
+static_assert(depthBits + conditionalBits + flagBits < 32);
+
+int packLineState(const QuakeCScanner::Carry &carry)
+{
+    const int depth = std::clamp(carry.depth, 0, (1 << depthBits) - 1);
+    const int conditionals = std::clamp(carry.conditionals, 0, (1 << conditionalBits) - 1);
+    return depth | (conditionals << depthBits) | (int(carry.flags) << (depthBits + conditionalBits));
+}
+
+QuakeCScanner::Carry unpackLineState(int state)
+{
+    QuakeCScanner::Carry carry;
+    carry.depth = state & ((1 << depthBits) - 1);
+    carry.conditionals = (state >> depthBits) & ((1 << conditionalBits) - 1);
+    carry.flags = quint8((state >> (depthBits + conditionalBits)) & ((1 << flagBits) - 1));
+    return carry;
+}
+
+} // namespace
 
 QuakeCLexer::QuakeCLexer(QObject *parent)
     : QsciLexerCustom(parent)
@@ -43,6 +71,10 @@ QString QuakeCLexer::description(int style) const
         return QStringLiteral("Number");
     case QuakeCScanner::Builtin:
         return QStringLiteral("Builtin function");
+    case QuakeCScanner::Preprocessor:
+        return QStringLiteral("Preprocessor line");
+    case QuakeCScanner::Inactive:
+        return QStringLiteral("Inactive code");
     default:
         return QString();
     }
@@ -112,14 +144,41 @@ void QuakeCLexer::setLanguage(const QuakeCLanguage &language)
     if (language == m_language)
         return;
     m_language = language;
+    const QList<QPair<int, int>> inactive = m_scanner->inactiveLines();
     m_scanner = std::make_unique<QuakeCScanner>(m_language);
-    if (QsciScintilla *ed = editor()) {
-        // Forget the colouring from the start; the editor asks again for
-        // what it shows.
-        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
-        ed->update();
-        ed->viewport()->update();
+    m_scanner->setInactiveLines(inactive);
+    restyleFrom(0);
+}
+
+void QuakeCLexer::setInactiveLines(const QList<QPair<int, int>> &lines)
+{
+    const QList<QPair<int, int>> before = m_scanner->inactiveLines();
+    m_scanner->setInactiveLines(lines);
+    const QList<QPair<int, int>> &after = m_scanner->inactiveLines();
+    // Both lists are sorted and merged: the first range they differ in
+    // starts the first line whose colouring changes.
+    qsizetype i = 0;
+    while (i < before.size() && i < after.size() && before[i] == after[i])
+        ++i;
+    if (i < before.size() || i < after.size()) {
+        const int fromBefore = i < before.size() ? before[i].first : INT_MAX;
+        const int fromAfter = i < after.size() ? after[i].first : INT_MAX;
+        restyleFrom(std::min(fromBefore, fromAfter));
     }
+}
+
+void QuakeCLexer::restyleFrom(int line)
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return;
+    const auto position = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    if (position < 0 || position >= ed->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED))
+        return;
+    // Forget the colouring from there; the editor asks again for what it shows.
+    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(position), 0L);
+    ed->update();
+    ed->viewport()->update();
 }
 
 void QuakeCLexer::styleText(int start, int end)
@@ -127,23 +186,21 @@ void QuakeCLexer::styleText(int start, int end)
     QsciScintilla *ed = editor();
     if (!ed || end <= start)
         return;
-    // Styling always starts at a line start; the end of the line before is
-    // coloured as a block comment exactly when one is open across it.
-    const bool inBlockComment = start > 0
-        && ed->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, start - 1) == QuakeCScanner::BlockComment;
     const auto length = end - start;
     const auto *text = reinterpret_cast<const char *>(
         ed->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, long(length)));
     if (!text)
         return;
     QByteArray styles(length, char(QuakeCScanner::Default));
+    // Styling always starts at a line start, and each line keeps what it
+    // leaves open at its end, so styling can start anywhere.
     const long firstLine = ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
-    // Each line keeps the fold depth at its end, so styling can start anywhere.
-    const int depth = firstLine > 0
-        ? int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(firstLine - 1)))
-        : 0;
+    const QuakeCScanner::Carry carry = firstLine > 0
+        ? unpackLineState(int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+                                                static_cast<unsigned long>(firstLine - 1))))
+        : QuakeCScanner::Carry();
     QList<QuakeCScanner::LineFold> folds;
-    m_scanner->scan(text, length, inBlockComment, styles.data(), depth, &folds);
+    m_scanner->scan(text, length, int(firstLine), carry, styles.data(), &folds);
     ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
     setFoldLevels(*ed, firstLine, folds);
@@ -155,7 +212,8 @@ void QuakeCLexer::setFoldLevels(QsciScintilla &ed, long firstLine, const QList<Q
     for (const QuakeCScanner::LineFold &fold : folds) {
         const int level = (QsciScintillaBase::SC_FOLDLEVELBASE + std::min(fold.level, 0xFFF - 0x400))
             | (fold.header ? QsciScintillaBase::SC_FOLDLEVELHEADERFLAG : 0);
-        ed.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(fold.endDepth));
+        ed.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
+                         long(packLineState(fold.end())));
         ed.SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line), long(level));
         ++line;
     }

@@ -7,6 +7,9 @@
 
 #include <Qsci/qscilexercustom.h>
 
+#include <QList>
+#include <QPair>
+
 #include <memory>
 
 // The QuakeC colouring language for one editor. It colours only the range
@@ -35,6 +38,12 @@ public:
     void setLanguage(const QuakeCLanguage &language);
     const QuakeCLanguage &languageDefinition() const { return m_language; }
 
+    // Lines no compile reads (0-based as the editor shows them, first and
+    // last inclusive), greyed; the lines whose colouring changes are
+    // coloured again.
+    void setInactiveLines(const QList<QPair<int, int>> &lines);
+    const QList<QPair<int, int>> &inactiveLines() const { return m_scanner->inactiveLines(); }
+
     // Colours every style from the scheme; the editor repaints at once.
     void setScheme(const EditorScheme &scheme);
     const EditorScheme &scheme() const { return m_scheme; }
@@ -45,6 +54,8 @@ public:
 
 private:
     static QFont resolveEditorFont();
+    // Colours again from line on, as far as the editor shows.
+    void restyleFrom(int line);
     static void setFoldLevels(QsciScintilla &ed, long firstLine, const QList<QuakeCScanner::LineFold> &folds);
 
     EditorScheme m_scheme;

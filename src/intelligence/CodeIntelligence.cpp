@@ -59,6 +59,7 @@ CodeIntelligence::CodeIntelligence(TlvFuncs &tlv, MainWindowViews &views, Docume
     connect(&m_documents, &DocumentManager::documentCreated, this, &CodeIntelligence::attach);
     connect(m_main.mdiArea(), &QMdiArea::subWindowActivated, this, &CodeIntelligence::activeDocumentChanged);
     connect(&m_index, &CodeIndex::indexUpdated, this, &CodeIntelligence::refreshOutline);
+    connect(&m_index, &CodeIndex::indexUpdated, this, &CodeIntelligence::showInactiveLines);
     // As Find in Files does with a huge file: said once, not an error.
     connect(&m_index, &CodeIndex::filesSkipped, this, [this](const QStringList &files) {
         tell(nullptr, files.size() == 1 ? QStringLiteral("Too large to index: %1").arg(files.first())
@@ -168,6 +169,15 @@ void CodeIntelligence::attach(frmDocument *document)
     });
     connect(document, &QObject::destroyed, this, [this, document] { m_helpers.remove(document); });
     m_helpers.insert(document, helpers);
+    helpers.symbols->showInactiveLines(m_index.snapshot().inactiveLines(document->name()));
+}
+
+void CodeIntelligence::showInactiveLines()
+{
+    // The "#if"s a project's definitions leave out, greyed in every window.
+    const SymbolIndex index = m_index.snapshot();
+    for (auto it = m_helpers.cbegin(); it != m_helpers.cend(); ++it)
+        it.value().symbols->showInactiveLines(index.inactiveLines(it.key()->name()));
 }
 
 EditorSymbols *CodeIntelligence::symbolsOf(frmDocument *document) const

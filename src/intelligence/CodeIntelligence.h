@@ -81,6 +81,7 @@ private:
     void createReferencesList();
     void createOutline();
     void refreshOutline();
+    void showInactiveLines();
     void activeDocumentChanged();
     void tell(frmDocument *document, const QString &message);
     // The name at a position, or an empty name once the user has been told there is none.

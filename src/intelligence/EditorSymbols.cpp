@@ -3,9 +3,12 @@
 
 #include "core/QuakeCIdentifier.h"
 #include "core/QuakeCScanner.h"
+#include "documents/QuakeCLexer.h"
 #include "documents/frmDocument.h"
 
 #include <Qsci/qsciscintilla.h>
+
+#include <climits>
 
 namespace {
 using Sci = QsciScintillaBase;
@@ -142,3 +145,25 @@ std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
     return std::nullopt;
 }
 
+void EditorSymbols::showInactiveLines(const QList<QPair<int, int>> &fileLines)
+{
+    auto *lexer = qobject_cast<QuakeCLexer *>(m_editor.lexer());
+    if (!lexer)
+        return;
+    QList<QPair<int, int>> shown;
+    shown.reserve(fileLines.size());
+    for (const auto &[first, last] : fileLines) {
+        if (!m_document) {
+            shown.append({first, last});
+            continue;
+        }
+        // A line shown cut is inactive in all its pieces.
+        int firstShown = 0;
+        int lastShown = 0;
+        int column = 0;
+        m_document->toShown(first, 0, &firstShown, &column);
+        m_document->toShown(last, INT_MAX, &lastShown, &column);
+        shown.append({firstShown, lastShown});
+    }
+    lexer->setInactiveLines(shown);
+}

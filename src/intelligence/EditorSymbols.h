@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -47,6 +49,10 @@ public:
     bool inCommentOrString(qsizetype pos) const;
     // What the name at pos refers to, in scope.
     std::optional<QuakeCSymbol> definitionAt(qsizetype pos) const;
+
+    // Greys the lines no compile reads: first and last line of each range
+    // (0-based, inclusive) in the file's own lines, as the index counts them.
+    void showInactiveLines(const QList<QPair<int, int>> &fileLines);
 
 private:
     const frmDocument *m_document = nullptr;

@@ -35,6 +35,8 @@ private slots:
     void activationKeepsCaretAndText();
     void lexerColoursWhatIsShown();
     void newDefinitionRecolours();
+    void preprocessorAndInactiveLines();
+    void continuationKeptWhenEdited();
     void closePrompt_data();
     void closePrompt();
     void closeUnchangedAsksNothing();
@@ -224,6 +226,53 @@ void tst_DocumentWindow::newDefinitionRecolours()
     document->rtfText()->repaint();
     QCOMPARE(styleAt(document, 0), int(QuakeCScanner::Default));
     QCOMPARE(styleAt(document, 5), int(QuakeCScanner::Keyword));
+}
+
+void tst_DocumentWindow::preprocessorAndInactiveLines()
+{
+    frmDocument *document = newDocument();
+    QsciScintilla *editor = document->rtfText();
+    document->loadContent("#ifdef X\nvoid a;\n#endif\nvoid b;\n");
+    editor->repaint();
+    const auto lineStart = [editor](int line) {
+        return int(editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    };
+    QCOMPARE(styleAt(document, 0), int(QuakeCScanner::Preprocessor));
+    QCOMPARE(styleAt(document, lineStart(1)), int(QuakeCScanner::Keyword));
+    const long level = editor->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0UL);
+    QVERIFY(level & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+    QCOMPARE(document->lexer()->color(QuakeCScanner::Inactive).rgb() & 0xFFFFFF,
+             document->lexer()->scheme().text[QuakeCScanner::Inactive]);
+    QCOMPARE(document->lexer()->description(QuakeCScanner::Preprocessor), QStringLiteral("Preprocessor line"));
+
+    document->lexer()->setInactiveLines({{1, 1}});
+    editor->repaint();
+    QCOMPARE(styleAt(document, lineStart(1)), int(QuakeCScanner::Inactive));
+    QCOMPARE(styleAt(document, lineStart(2)), int(QuakeCScanner::Preprocessor));
+    QCOMPARE(styleAt(document, lineStart(3)), int(QuakeCScanner::Keyword));
+
+    // Lines no longer inactive get their colours back.
+    document->lexer()->setInactiveLines({});
+    editor->repaint();
+    QCOMPARE(styleAt(document, lineStart(1)), int(QuakeCScanner::Keyword));
+}
+
+void tst_DocumentWindow::continuationKeptWhenEdited()
+{
+    // An edit colours again from its line, which must know that the line
+    // before goes on.
+    frmDocument *document = newDocument();
+    QsciScintilla *editor = document->rtfText();
+    document->loadContent("#define A \\\nvoid\nvoid\n");
+    editor->repaint();
+    const int line1 = int(editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL));
+    QCOMPARE(styleAt(document, line1), int(QuakeCScanner::Preprocessor));
+    editor->insertAt(QStringLiteral("x "), 1, 0);
+    editor->repaint();
+    QVERIFY(int(editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)) > line1 + 2);
+    QCOMPARE(styleAt(document, line1 + 2), int(QuakeCScanner::Preprocessor));
+    const int line2 = int(editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 2UL));
+    QCOMPARE(styleAt(document, line2), int(QuakeCScanner::Keyword));
 }
 
 void tst_DocumentWindow::closePrompt_data()

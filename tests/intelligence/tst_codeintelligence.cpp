@@ -3,8 +3,10 @@
 #include "app/frmMain.h"
 #include "core/FindResultsModel.h"
 #include "core/LongLines.h"
+#include "core/QuakeCScanner.h"
 #include "core/SymbolIndex.h"
 #include "documents/DocumentManager.h"
+#include "documents/QuakeCLexer.h"
 #include "documents/frmDocument.h"
 #include "intelligence/CodeIndex.h"
 #include "intelligence/CodeIntelligence.h"
@@ -558,6 +560,41 @@ private slots:
         // Into the long line itself: the piece that holds the column.
         QVERIFY(intelligence().jumpTo(fixture(QStringLiteral("long.qc")), 0, 3 * LongLines::pieceLength + 7));
         QCOMPARE(caretLine(document), 3);
+    }
+
+    // The model gives inactive lines in the file's lines; a line shown cut
+    // is greyed in every piece.
+    void inactiveLinesInTheFilesLines()
+    {
+        const QByteArray longLine = "// " + QByteArray(40 * LongLines::pieceLength, 'x');
+        m_env->writeFile(QStringLiteral("mod/src/inactive.qc"),
+                         "#if 0\n" + longLine + "\n#endif\nfloat x;\n#ifdef Y\nfloat y;\n#endif\n");
+        frmDocument *document = open(QStringLiteral("inactive.qc"));
+        QVERIFY(document);
+        QVERIFY(document->showsLongLinesCut());
+        const int extra = 40; // the long line's pieces, less the line itself
+        EditorSymbols *symbols = intelligence().symbolsOf(document);
+        QVERIFY(symbols);
+
+        symbols->showInactiveLines({{1, 1}, {5, 5}});
+        const QList<QPair<int, int>> shown{{1, 1 + extra}, {5 + extra, 5 + extra}};
+        QCOMPARE(document->lexer()->inactiveLines(), shown);
+        QsciScintilla *editor = document->rtfText();
+        editor->repaint();
+        const auto styleOfLine = [editor](int line) {
+            const auto start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const auto end = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+            editor->SendScintilla(Sci::SCI_COLOURISE, 0UL, end);
+            return int(editor->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(start)));
+        };
+        QCOMPARE(styleOfLine(1 + extra), int(QuakeCScanner::Inactive));
+        QCOMPARE(styleOfLine(2 + extra), int(QuakeCScanner::Preprocessor));
+        QCOMPARE(styleOfLine(3 + extra), int(QuakeCScanner::Keyword));
+        QCOMPARE(styleOfLine(5 + extra), int(QuakeCScanner::Inactive));
+
+        symbols->showInactiveLines({});
+        QVERIFY(document->lexer()->inactiveLines().isEmpty());
+        QCOMPARE(styleOfLine(5 + extra), int(QuakeCScanner::Keyword));
     }
 };
 
