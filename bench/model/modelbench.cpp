@@ -159,7 +159,20 @@ int main(int argc, char *argv[])
     std::printf("Generated project (%lld files, %lld lines, current dialect): whole model cold %.1f ms median "
                 "(first %.1f ms), former scanner %.1f ms (target < 1000 ms)\n",
                 qlonglong(project.files.size()), project.lines, cold.median, firstBuild.median, scanner.median);
-    std::printf("Model memory: %.1f MB (target < 120 MB)\n", double(memory) / (1024.0 * 1024.0));
+    qsizetype tokens = 0;
+    qsizetype nodes = 0;
+    qsizetype uses = 0;
+    qsizetype symbols = 0;
+    for (const QString &file : kept->sources()) {
+        const QcModel::Source *source = kept->source(file);
+        tokens += qsizetype(source->unit.tokens.size());
+        nodes += qsizetype(source->tree.nodes.size());
+        uses += source->uses.size();
+        symbols += source->symbols.size();
+    }
+    std::printf("Model memory: %.1f MB (target < 120 MB) for %lld tokens, %lld nodes, %lld symbols, %lld uses\n",
+                double(memory) / (1024.0 * 1024.0), qlonglong(tokens), qlonglong(nodes), qlonglong(symbols),
+                qlonglong(uses));
     row(QStringLiteral("model of 200,000 lines cold"), cold.median, scanner.median, QStringLiteral("< 1000 ms"));
 
     // An edit inside a function of the 5,000-line file, then a new global:

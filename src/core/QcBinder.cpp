@@ -55,10 +55,12 @@ const QuakeCSymbol *QcGlobalScope::member(const QByteArray &type, const QByteArr
     return inside == members.cend() ? nullptr : inside->value(name);
 }
 
-QcBinder::QcBinder(const QcPreprocessed &unit, const QcSyntaxTree &tree, const QcGlobalScope &globals)
+QcBinder::QcBinder(const QcPreprocessed &unit, const QcSyntaxTree &tree, const QcGlobalScope &globals,
+                   QcNameTable &names)
     : m_unit(unit)
     , m_tree(tree)
     , m_globals(globals)
+    , m_intern(names)
 {
 }
 
@@ -111,8 +113,8 @@ void QcBinder::use(int token, const QByteArray &name, const QByteArray &containe
     found.line = t.line;
     found.column = t.column;
     found.length = length >= 0 ? length : int(t.text.size());
-    found.name = name;
-    found.container = container;
+    found.name = m_intern(name);
+    found.container = m_intern(container);
     if (local) {
         found.localLine = local->line;
         found.localColumn = local->column;
@@ -356,7 +358,7 @@ QByteArray QcBinder::expression(int node)
                 found.line = t.line;
                 found.column = t.column + 1;
                 found.length = int(frame.size());
-                found.name = frame;
+                found.name = m_intern(frame);
                 m_uses.append(found);
             }
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/QcNameTable.h"
 #include "core/QcPreprocessor.h"
 #include "core/QcSyntax.h"
 #include "core/QuakeCSymbol.h"
@@ -33,7 +34,7 @@ struct QcGlobalScope
 class QcBinder
 {
 public:
-    QcBinder(const QcPreprocessed &unit, const QcSyntaxTree &tree, const QcGlobalScope &globals);
+    QcBinder(const QcPreprocessed &unit, const QcSyntaxTree &tree, const QcGlobalScope &globals, QcNameTable &names);
 
     void bind();
 
@@ -66,7 +67,7 @@ private:
     bool inSource(int token) const;
     void use(int token, const QByteArray &name, const QByteArray &container = QByteArray(), const Local *local = nullptr,
              int length = -1);
-    QByteArray text(int token) const { return m_unit.tokens[size_t(token)].text.toByteArray(); }
+    QByteArray text(int token) const { return m_intern(m_unit.tokens[size_t(token)].text); }
     QByteArray declaredType(int node) const;
     static QByteArray valueOfField(const QByteArray &type);
     static QByteArray resultOf(const QByteArray &type);
@@ -74,6 +75,7 @@ private:
     const QcPreprocessed &m_unit;
     const QcSyntaxTree &m_tree;
     const QcGlobalScope &m_globals;
+    QcNameTable &m_intern;
     std::vector<QHash<QByteArray, Local>> m_scopes;
     QHash<QByteArray, QByteArray> m_frames;
     QList<QuakeCUse> m_uses;

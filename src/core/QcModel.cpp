@@ -148,7 +148,7 @@ quint64 QcModel::fingerprint(const QcMacroTable &table)
 }
 
 std::unique_ptr<QcModel::Source> QcModel::analyse(const QString &file, const QByteArray *text,
-                                                  const QcMacroTable &entry, quint64 entryPrint) const
+                                                  const QcMacroTable &entry, quint64 entryPrint)
 {
     auto source = std::make_unique<Source>();
     source->file = file;
@@ -170,9 +170,17 @@ std::unique_ptr<QcModel::Source> QcModel::analyse(const QString &file, const QBy
     source->unit = preprocessor.run(file, source->text);
     source->exitTable = preprocessor.macros();
     source->tree = QcParser::parse(source->unit.tokens);
+    // Both were sized for speed on a guess; a model keeps them for its life.
+    source->unit.tokens.shrink_to_fit();
+    source->tree.nodes.shrink_to_fit();
 
     const QcDocComments comments(source->text, QcLexer::tokenize(source->text, true).comments);
     source->symbols = QcDeclarationCollector(source->unit, source->tree, comments).collect();
+    for (QuakeCSymbol &symbol : source->symbols) {
+        symbol.name = m_names(symbol.name);
+        symbol.type = m_names(symbol.type);
+        symbol.container = m_names(symbol.container);
+    }
     source->signature = signatureOf(source->symbols);
 
     for (const QcPreprocessed::InactiveLines &lines : source->unit.inactive) {
@@ -203,9 +211,9 @@ std::unique_ptr<QcModel::Source> QcModel::analyse(const QString &file, const QBy
     return source;
 }
 
-void QcModel::bind(Source &source) const
+void QcModel::bind(Source &source)
 {
-    QcBinder binder(source.unit, source.tree, m_globals);
+    QcBinder binder(source.unit, source.tree, m_globals, m_names);
     binder.bind();
     source.uses = binder.uses();
     source.names = binder.names();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/QcBinder.h"
+#include "core/QcNameTable.h"
 #include "core/QcPreprocessor.h"
 #include "core/QcSyntax.h"
 #include "core/QuakeCSymbol.h"
@@ -98,8 +99,8 @@ public:
 private:
     std::optional<QByteArray> textOf(const QString &file);
     std::unique_ptr<Source> analyse(const QString &file, const QByteArray *text, const QcMacroTable &entry,
-                                    quint64 entryPrint) const;
-    void bind(Source &source) const;
+                                    quint64 entryPrint);
+    void bind(Source &source);
     quint64 fingerprint(const QcMacroTable &table);
     QcMacroTable projectTable() const;
     void rebuildGlobals();
@@ -115,4 +116,5 @@ private:
     QcGlobalScope m_globals;
     QHash<const QcMacro *, std::pair<std::shared_ptr<const QcMacro>, quint64>> m_macroPrints;
     bool m_projectChanged = true;
+    QcNameTable m_names;
 };

@@ -170,9 +170,12 @@ FilePointer makeFileSymbols(const QString &file, QList<QuakeCSymbol> symbols, QL
 {
     auto entry = std::make_shared<FileSymbols>();
     entry->file = file;
-    std::sort(uses.begin(), uses.end(), [](const QuakeCUse &a, const QuakeCUse &b) {
+    // The model hands them sorted; sorting a shared list would copy it.
+    const auto before = [](const QuakeCUse &a, const QuakeCUse &b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(uses.cbegin(), uses.cend(), before))
+        std::sort(uses.begin(), uses.end(), before);
     entry->uses = std::move(uses);
     entry->inactiveLines = std::move(inactiveLines);
     // Exactly the room needed: a snapshot keeps these lists for its life.
