@@ -168,6 +168,93 @@ private slots:
         QVERIFY(!intelligence().history().canGoBack());
     }
 
+    // The current dialect through the window: a project with enums, typedefs,
+    // structs, macros and an "#ifdef" its progs.src answers.
+    void currentDialect_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("word");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("toLine");
+        QTest::newRow("struct member") << "items.qc" << 21 << QByteArray("frame") << 0 << "defs.qc" << 13;
+        QTest::newRow("typedef") << "items.qc" << 0 << QByteArray("pose_t") << 0 << "defs.qc" << 14;
+        QTest::newRow("macro with arguments") << "items.qc" << 21 << QByteArray("SQUARE") << 0 << "defs.qc" << 19;
+        QTest::newRow("vector part") << "items.qc" << 22 << QByteArray("v_forward_x") << 0 << "defs.qc" << 4;
+        QTest::newRow("statement macro") << "items.qc" << 23 << QByteArray("SKIP_IN_COOP") << 0 << "defs.qc" << 20;
+        QTest::newRow("enum member") << "player.qc" << 5 << QByteArray("STATE_RUN") << 0 << "defs.qc" << 6;
+        QTest::newRow("member of a named struct") << "player.qc" << 5 << QByteArray("first") << 0 << "defs.qc" << 16;
+    }
+    void currentDialect()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, line);
+        QFETCH(QByteArray, word);
+        QFETCH(int, occurrence);
+        QFETCH(QString, to);
+        QFETCH(int, toLine);
+        for (const char *name : {"progs.src", "defs.qc", "items.qc", "player.qc"}) {
+            m_env->writeFile(QStringLiteral("modern/src/") + QLatin1String(name),
+                             TestEnvironment::readFile(QStringLiteral(TALVIK_SOURCE_DIR "/tests/core/data/modern/")
+                                                       + QLatin1String(name)));
+        }
+        m_folder = m_env->path(QStringLiteral("modern/src"));
+        QVERIFY(m_env->subsystems().projects.LoadProject(fixture(QStringLiteral("progs.src"))));
+        QTRY_VERIFY(!m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("player.qc"))).isEmpty());
+        frmDocument *document = open(from);
+        QVERIFY(document);
+        QVERIFY(placeCaret(document, line, word, occurrence));
+        QVERIFY(intelligence().goToDefinition());
+        frmDocument *target = m_env->subsystems().documents.activeDocument();
+        QVERIFY(target);
+        QCOMPARE(target->name(), fixture(to));
+        QCOMPARE(caretLine(target), toLine);
+    }
+
+    void currentDialectCompletionOutlineAndColours()
+    {
+        for (const char *name : {"progs.src", "defs.qc", "items.qc", "player.qc"}) {
+            m_env->writeFile(QStringLiteral("modern/src/") + QLatin1String(name),
+                             TestEnvironment::readFile(QStringLiteral(TALVIK_SOURCE_DIR "/tests/core/data/modern/")
+                                                       + QLatin1String(name)));
+        }
+        m_folder = m_env->path(QStringLiteral("modern/src"));
+        QVERIFY(m_env->subsystems().projects.LoadProject(fixture(QStringLiteral("progs.src"))));
+        QTRY_VERIFY(!m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("player.qc"))).isEmpty());
+
+        // The Outline of defs.qc lists enums, typedefs and macros.
+        frmDocument *defs = open(QStringLiteral("defs.qc"));
+        QVERIFY(defs);
+        m_main->action(QStringLiteral("mnuViewOutline"))->trigger();
+        OutlinePane *outline = intelligence().outline();
+        QTRY_VERIFY(outline->shownNames().contains("pose_t"));
+        for (const char *name : {"STATE_IDLE", "Weapon", "mdl", "anim_t", "SQUARE"})
+            QVERIFY2(outline->shownNames().contains(name), name);
+
+        // After a struct variable and ".", its members.
+        frmDocument *items = open(QStringLiteral("items.qc"));
+        QVERIFY(items);
+        CompletionHelper *completion = intelligence().completionOf(items);
+        typeAtEndOf(items, 22, QStringLiteral("pose."));
+        QTRY_VERIFY(items->rtfText()->SendScintilla(Sci::SCI_AUTOCACTIVE));
+        QList<QByteArray> names;
+        for (const CompletionList::Entry &entry : completion->offered().entries())
+            names << entry.name;
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QList<QByteArray>{"frame", "mdl"}));
+        items->rtfText()->SendScintilla(Sci::SCI_AUTOCCANCEL);
+
+        // The "#else" branch a progs.src define leaves out is greyed; "#ifdef" is a preprocessor line.
+        const auto styleAt = [items](int line) {
+            const auto position = items->rtfText()->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            return int(items->rtfText()->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(position + 2)));
+        };
+        QTRY_COMPARE(styleAt(10), int(QuakeCScanner::Inactive));
+        QVERIFY(styleAt(8) != int(QuakeCScanner::Inactive));
+        QCOMPARE(styleAt(7), int(QuakeCScanner::Preprocessor));
+    }
+
     void nothingToGoTo()
     {
         frmDocument *document = open(QStringLiteral("world.qc"));
