@@ -1417,7 +1417,10 @@ bool Run::dollarLine()
     switch (command) {
     case Dollar::Frame:
         frameNames(line.begin + 1, line.end, line.source, [&](const QcToken &at, QByteArrayView name) {
-            m_out.frames.push_back({name.toByteArray(), line.file, at.line, at.column, m_frameValue++});
+            m_out.frames.push_back({name.toByteArray(), line.file, at.line, at.column, m_frameValue});
+            // "$framevalue 2147483647" and one more frame: the count stops, it does not wrap.
+            if (m_frameValue < std::numeric_limits<int>::max())
+                ++m_frameValue;
         });
         break;
     case Dollar::FrameValue:

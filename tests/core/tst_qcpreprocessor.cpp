@@ -506,6 +506,8 @@ void tst_QcPreprocessor::frames_data()
         << QByteArray("$cd x\n$origin 0 0 24\n$base base\n$skin skin\n$flags 8\n$scale 2\n$modelname m\n$frame a")
         << QStringList{"a=0 7:7"};
     QTest::newRow("framesave") << QByteArray("$framesave a") << QStringList{"a=0 0:11"};
+    QTest::newRow("largest framevalue does not wrap") << QByteArray("$framevalue 2147483647\n$frame a b")
+                                                      << QStringList{"a=2147483647 1:7", "b=2147483647 1:9"};
     QTest::newRow("comment ends the names") << QByteArray("$frame a // b c\n$frame d")
                                             << QStringList{"a=0 0:7", "d=1 1:7"};
 }
