@@ -130,12 +130,3 @@ std::optional<QuakeCSymbol> EditorSymbols::definitionAt(qsizetype pos) const
         return index.definitionAt(name.chopped(2), file(), line);
     return std::nullopt;
 }
-
-int EditorSymbols::columnOf(qsizetype pos) const
-{
-    const QByteArrayView bytes = text();
-    qsizetype at = std::min(pos, bytes.size());
-    while (at > 0 && bytes[at - 1] != '\n' && bytes[at - 1] != '\r')
-        --at;
-    return int(pos - at);
-}

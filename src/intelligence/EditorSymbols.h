@@ -39,8 +39,6 @@ public:
     // The same in the file's own lines, which the index counts: they differ
     // from the shown ones while long lines are shown cut.
     int fileLineOf(qsizetype pos) const;
-    // The byte column of a position in its line.
-    int columnOf(qsizetype pos) const;
     qsizetype positionOfFilePlace(int fileLine, int fileColumn) const;
 
     // The name at pos (or ending there); empty in a comment or a string.
