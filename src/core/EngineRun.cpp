@@ -2,6 +2,7 @@
 #include "core/EngineRun.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 namespace {
 
@@ -95,4 +96,33 @@ QString EngineRun::commandLine(const QString &program, const QStringList &argume
 QString EngineRun::headerLine(const QString &program, const QStringList &arguments)
 {
     return QStringLiteral("> ") + commandLine(program, arguments);
+}
+
+bool EngineRun::isMeaningful(const QString &line)
+{
+    static const QRegularExpression percentage(QStringLiteral("\\d+(\\.\\d+)?\\s*%"));
+    const QString text = line.trimmed();
+    bool hasLetter = false;
+    for (const QChar c : text)
+        hasLetter = hasLetter || c.isLetter();
+    if (!hasLetter || text.contains(QLatin1Char('\r')))
+        return false;
+    if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026)))
+        return false;
+    return !percentage.match(text).hasMatch();
+}
+
+QString EngineRun::lastMeaningfulLine(const QStringList &runLines, const Status &status)
+{
+    qsizetype first = 0;
+    qsizetype end = runLines.size();
+    if (end > 0 && runLines.constFirst().startsWith(QLatin1String("> ")))
+        first = 1;
+    if (end > first && runLines.constLast() == status.text())
+        --end;
+    for (qsizetype i = end - 1; i >= first; --i) {
+        if (isMeaningful(runLines.at(i)))
+            return runLines.at(i).trimmed();
+    }
+    return QString();
 }

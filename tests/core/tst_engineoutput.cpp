@@ -26,6 +26,10 @@ private slots:
     void statusRejects();
     void commandLine_data();
     void commandLine();
+    void meaningfulLines_data();
+    void meaningfulLines();
+    void lastMeaningfulLine_data();
+    void lastMeaningfulLine();
     void logReaderFollowsAGrowingLog();
     void logReaderDecodes_data();
     void logReaderDecodes();
@@ -216,6 +220,72 @@ void tst_EngineOutput::commandLine()
     QFETCH(QString, expected);
     QCOMPARE(EngineRun::commandLine(program, arguments), expected);
     QCOMPARE(EngineRun::headerLine(program, arguments), QStringLiteral("> ") + expected);
+}
+
+void tst_EngineOutput::meaningfulLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("meaningful");
+    QTest::newRow("an engine's error") << "You must have the registered version to use modified games" << true;
+    QTest::newRow("a QuakeC place") << "weapons.qc:120: bad thing" << true;
+    QTest::newRow("indented") << "   Host_Error: no map" << true;
+    QTest::newRow("a number in a sentence") << "Couldn't load gfx/palette.lmp (2 tries)" << true;
+    QTest::newRow("blank") << "" << false;
+    QTest::newRow("blanks only") << "  \t " << false;
+    QTest::newRow("a rule") << "======================================" << false;
+    QTest::newRow("digits only") << "42" << false;
+    QTest::newRow("dots") << "......" << false;
+    QTest::newRow("loading with dots") << "Loading..." << false;
+    QTest::newRow("an ellipsis") << QString::fromUtf8("Connecting\xe2\x80\xa6") << false;
+    QTest::newRow("a percentage") << "Downloading maps 45%" << false;
+    QTest::newRow("a percentage with a fraction") << "progress: 99.5 %" << false;
+    QTest::newRow("redrawn with carriage returns") << "file 1 of 9\rfile 2 of 9" << false;
+}
+
+void tst_EngineOutput::meaningfulLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, meaningful);
+    QCOMPARE(EngineRun::isMeaningful(line), meaningful);
+}
+
+void tst_EngineOutput::lastMeaningfulLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected");
+    const QString header = QStringLiteral("> quakespasm -game mymod +map start");
+    QTest::newRow("quakespasm without the registered game")
+        << QStringList{header, "Quake 1.09 (c) id Software", "Playing shareware version.",
+                       "You must have the registered version to use modified games", "",
+                       "The engine exited with code 1"}
+        << 1 << "You must have the registered version to use modified games";
+    QTest::newRow("progress after the error is passed over")
+        << QStringList{header, "Host_Error: PR_LoadProgs: couldn't load progs.dat", "Shutting down...", "100%", "=====",
+                       "The engine exited with code 1"}
+        << 1 << "Host_Error: PR_LoadProgs: couldn't load progs.dat";
+    QTest::newRow("trimmed") << QStringList{header, "   Sys_Error: out of memory   ", "The engine exited with code 3"} << 3
+                             << "Sys_Error: out of memory";
+    QTest::newRow("nothing said") << QStringList{header, "", "...", "The engine exited with code 1"} << 1 << "";
+    QTest::newRow("the command line is not the engine's") << QStringList{header, "The engine exited with code 1"} << 1
+                                                          << "";
+    QTest::newRow("the closing line is not the engine's")
+        << QStringList{"The engine exited with code 2"} << 2 << "";
+    QTest::newRow("a last line like the closing one of another code is the engine's")
+        << QStringList{header, "The engine exited with code 9"} << 1 << "The engine exited with code 9";
+    QTest::newRow("the first lines gone with the oldest output")
+        << QStringList{"Sys_Error: bad", "The engine exited with code 1"} << 1 << "Sys_Error: bad";
+    QTest::newRow("empty") << QStringList{} << 1 << "";
+}
+
+void tst_EngineOutput::lastMeaningfulLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    EngineRun::Status status;
+    status.exitCode = exitCode;
+    QCOMPARE(EngineRun::lastMeaningfulLine(lines, status), expected);
 }
 
 void tst_EngineOutput::logReaderFollowsAGrowingLog()
