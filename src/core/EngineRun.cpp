@@ -112,7 +112,16 @@ bool EngineRun::isMeaningful(const QString &line)
     return !percentage.match(text).hasMatch();
 }
 
-QString EngineRun::lastMeaningfulLine(const QStringList &runLines, const Status &status)
+bool EngineRun::readsAsError(const QString &line)
+{
+    static const QRegularExpression complaint(
+        QStringLiteral("\\b(\\w*error|fatal|fail(s|ed|ure)?|could ?n[o']?t|can ?n?[o']?t|must|not found|no such|"
+                       "missing|invalid|unable|denied|abort(s|ed)?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return complaint.match(line).hasMatch();
+}
+
+QString EngineRun::reasonOf(const QStringList &runLines, const Status &status)
 {
     qsizetype first = 0;
     qsizetype end = runLines.size();
@@ -120,9 +129,15 @@ QString EngineRun::lastMeaningfulLine(const QStringList &runLines, const Status 
         first = 1;
     if (end > first && runLines.constLast() == status.text())
         --end;
+    QString lastSaid;
     for (qsizetype i = end - 1; i >= first; --i) {
-        if (isMeaningful(runLines.at(i)))
-            return runLines.at(i).trimmed();
+        const QString &line = runLines.at(i);
+        if (!isMeaningful(line))
+            continue;
+        if (readsAsError(line))
+            return line.trimmed();
+        if (lastSaid.isEmpty())
+            lastSaid = line.trimmed();
     }
-    return QString();
+    return lastSaid;
 }

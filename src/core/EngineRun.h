@@ -43,10 +43,15 @@ public:
     // a letter ("=====", "42"), not a progress line ("Loading...", "45%", a
     // line redrawn with carriage returns).
     static bool isMeaningful(const QString &line);
-    // Why a run stopped, as far as its output says: the engine's last line
-    // that says anything. runLines is one run's log as the Engine tab shows
-    // it, the command line first and the relay's closing line (status's
-    // text) last; neither is the engine's own and both are left out. Empty
-    // when no line says anything.
-    static QString lastMeaningfulLine(const QStringList &runLines, const Status &status);
+    // Whether a meaningful line reads as the engine's complaint ("Host_Error:",
+    // "QUAKE ERROR:", "couldn't load ...", "You must have ...").
+    static bool readsAsError(const QString &line);
+    // Why a run stopped, as far as its output says: of the engine's lines
+    // that say anything, the last that reads as an error, else the last.
+    // An engine's error stream arrives before the output it buffers, so the
+    // complaint is often not the very last line. runLines is one run's log as
+    // the Engine tab shows it, the command line first and the relay's closing
+    // line (status's text) last; neither is the engine's own and both are
+    // left out. Empty when no line says anything.
+    static QString reasonOf(const QStringList &runLines, const Status &status);
 };

@@ -28,8 +28,10 @@ private slots:
     void commandLine();
     void meaningfulLines_data();
     void meaningfulLines();
-    void lastMeaningfulLine_data();
-    void lastMeaningfulLine();
+    void readsAsError_data();
+    void readsAsError();
+    void reasonOf_data();
+    void reasonOf();
     void logReaderFollowsAGrowingLog();
     void logReaderDecodes_data();
     void logReaderDecodes();
@@ -249,7 +251,31 @@ void tst_EngineOutput::meaningfulLines()
     QCOMPARE(EngineRun::isMeaningful(line), meaningful);
 }
 
-void tst_EngineOutput::lastMeaningfulLine_data()
+void tst_EngineOutput::readsAsError_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("Host_Error") << "Host_Error: PR_ExecuteProgram: NULL function" << true;
+    QTest::newRow("QUAKE ERROR") << "QUAKE ERROR: You must have the registered version" << true;
+    QTest::newRow("couldn't") << "W_LoadWadFile: couldn't load gfx.wad" << true;
+    QTest::newRow("cannot") << "cannot open progs.dat" << true;
+    QTest::newRow("can't") << "Can't find pak0.pak" << true;
+    QTest::newRow("failed") << "Mod_LoadModel: failed to load progs/player.mdl" << true;
+    QTest::newRow("not found") << "map start not found" << true;
+    QTest::newRow("chatter") << "Playing shareware version." << false;
+    QTest::newRow("a word holding cant") << "a significant number of entities" << false;
+    QTest::newRow("a word holding fail") << "failsafe mode off" << false;
+    QTest::newRow("version") << "Initializing QuakeSpasm v0.95.1" << false;
+}
+
+void tst_EngineOutput::readsAsError()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, error);
+    QCOMPARE(EngineRun::readsAsError(line), error);
+}
+
+void tst_EngineOutput::reasonOf_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("exitCode");
@@ -260,6 +286,19 @@ void tst_EngineOutput::lastMeaningfulLine_data()
                        "You must have the registered version to use modified games", "",
                        "The engine exited with code 1"}
         << 1 << "You must have the registered version to use modified games";
+    // Quakespasm writes its complaint to the error stream at once and its
+    // buffered output at exit, after it.
+    QTest::newRow("the complaint before buffered chatter")
+        << QStringList{header, "ERROR-OUT BEGIN", "", "",
+                       "QUAKE ERROR: You must have the registered version to use modified games.", "",
+                       "Basedir is: /home/me/quake", "", "Check that this has an id1 subdirectory containing pak0.pak "
+                       "and pak1.pak, or use the -basedir command-line option to specify another directory.", "",
+                       "Command line: /usr/games/quakespasm -game mymod +map start", "Host_Init",
+                       "Playing shareware version.", "The engine exited with code 1"}
+        << 1 << "QUAKE ERROR: You must have the registered version to use modified games.";
+    QTest::newRow("no complaint: the last line that says anything")
+        << QStringList{header, "Quake 1.09", "Shutting down at the user's wish", "", "The engine exited with code 1"}
+        << 1 << "Shutting down at the user's wish";
     QTest::newRow("progress after the error is passed over")
         << QStringList{header, "Host_Error: PR_LoadProgs: couldn't load progs.dat", "Shutting down...", "100%", "=====",
                        "The engine exited with code 1"}
@@ -278,14 +317,14 @@ void tst_EngineOutput::lastMeaningfulLine_data()
     QTest::newRow("empty") << QStringList{} << 1 << "";
 }
 
-void tst_EngineOutput::lastMeaningfulLine()
+void tst_EngineOutput::reasonOf()
 {
     QFETCH(QStringList, lines);
     QFETCH(int, exitCode);
     QFETCH(QString, expected);
     EngineRun::Status status;
     status.exitCode = exitCode;
-    QCOMPARE(EngineRun::lastMeaningfulLine(lines, status), expected);
+    QCOMPARE(EngineRun::reasonOf(lines, status), expected);
 }
 
 void tst_EngineOutput::logReaderFollowsAGrowingLog()
