@@ -2,7 +2,6 @@
 #include "app/DeferredIconStyle.h"
 #include "app/StartProcedure.h"
 #include "common/TlvFuncs.h"
-#include "core/CommandLine.h"
 #include "core/CommandLineOptions.h"
 #include "platform/DesktopShell.h"
 #include "platform/IniSettingsStore.h"
@@ -63,8 +62,8 @@ int main(int argc, char *argv[])
     DesktopShell shell;
     TlvFuncs tlv(settings, prompter, shell);
 
-    const QString commandLine = CommandLine::argumentText(CommandLineOptions::parse(app.arguments().mid(1)).paths);
-    const int code = StartProcedure::run(app, tlv, commandLine);
+    const QStringList paths = CommandLineOptions::parse(app.arguments().mid(1)).paths;
+    const int code = StartProcedure::run(app, tlv, paths);
     const QString unsaved = settings.sync();
     if (!unsaved.isEmpty())
         prompter.message(QStringLiteral("The settings could not be saved to ") + settings.fileName() + QStringLiteral(".\n")

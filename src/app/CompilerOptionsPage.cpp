@@ -19,10 +19,12 @@ CompilerOptionsPage::CompilerOptionsPage(Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("CompilerOptionsPage"));
     compilers = new QComboBox(this);
     compilers->setObjectName(QStringLiteral("compilers"));
+    compilers->setAccessibleName(QStringLiteral("Compiler"));
     browse = new QPushButton(QStringLiteral("Other..."), this);
     browse->setObjectName(QStringLiteral("compilerBrowse"));
     extraArguments = new QLineEdit(this);
     extraArguments->setObjectName(QStringLiteral("compilerArguments"));
+    extraArguments->setAccessibleName(QStringLiteral("Extra arguments"));
     connect(browse, &QPushButton::clicked, this, &CompilerOptionsPage::pickProgram);
 
     auto *row = new QHBoxLayout;

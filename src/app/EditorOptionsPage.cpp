@@ -13,10 +13,12 @@ EditorOptionsPage::EditorOptionsPage(QWidget *parent)
     tabWidth = new QSpinBox(this);
     tabWidth->setObjectName(QStringLiteral("tabWidth"));
     tabWidth->setRange(EditorOptions::minTabWidth, EditorOptions::maxTabWidth);
+    tabWidth->setAccessibleName(QStringLiteral("Tab width"));
     showWhitespace = new QCheckBox(QStringLiteral("Show whitespace"), this);
     showWhitespace->setObjectName(QStringLiteral("showWhitespace"));
     scheme = new QComboBox(this);
     scheme->setObjectName(QStringLiteral("scheme"));
+    scheme->setAccessibleName(QStringLiteral("Colours"));
     scheme->addItem(QStringLiteral("Follow the desktop"), int(EditorOptions::Scheme::Automatic));
     scheme->addItem(QStringLiteral("Light"), int(EditorOptions::Scheme::Light));
     scheme->addItem(QStringLiteral("Dark"), int(EditorOptions::Scheme::Dark));

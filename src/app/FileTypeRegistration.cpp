@@ -168,7 +168,7 @@ QString FileTypeRegistration::execValue(const QString &program)
     // name (an installation's entry, found on PATH) needs no quotes.
     static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9._-]+$"));
     const QString shown = bareName.match(program).hasMatch() ? program : quoteExecArgument(program);
-    const QString value = shown + QStringLiteral(" -- %f");
+    const QString value = shown + QStringLiteral(" -- %F");
     QString escaped;
     for (QChar c : value) {
         if (c == QLatin1Char('\\'))

@@ -29,8 +29,8 @@ public:
     // One argument of a desktop file's Exec line: in double quotes, with
     // " ` $ and \ escaped by a backslash and every % doubled.
     static QString quoteExecArgument(const QString &argument);
-    // The Exec value that opens a file with program, as it stands in a
-    // desktop file: the quoted program, -- and %f, then the string escapes
+    // The Exec value that opens files with program, as it stands in a
+    // desktop file: the quoted program, -- and %F, then the string escapes
     // (\\ \n \r \t) over the whole value, so no character can end the line.
     static QString execValue(const QString &program);
     // The arguments an Exec value as it stands in a desktop file gives.

@@ -9,6 +9,7 @@
 #include "documents/CrashRecovery.h"
 #include "core/SettingsStore.h"
 #include "platform/Prompter.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationWatcher.h"
 #include "project/ProjectManager.h"
 #include "core/SettingsKeys.h"
@@ -34,8 +35,14 @@ bool StartProcedure::shouldShowNewDialog(const QString &shownewdialog, bool comm
     return false;
 }
 
-int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &commandLine)
+int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QStringList &paths)
 {
+    // Files opened while the program runs go to the running one.
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!paths.isEmpty() && instance.handOver({QDir::currentPath(), paths}))
+        return 0;
+    instance.listen();
+
     QPointer<frmSplash> splash;
     if (tlv.ReadSettingInt(SettingsKeys::ShowSplash, SettingsKeys::ShowSplashDefault) != 0) {
         splash = new frmSplash(tlv);
@@ -50,8 +57,10 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
         app.closeAllWindows();
         app.quit();
     });
-    mainWindow->load(commandLine);
+    mainWindow->load(paths);
     mainWindow->show();
+    QObject::connect(&instance, &SingleInstance::requested, mainWindow,
+                     [mainWindow](const InstanceRequest &request) { mainWindow->openRequested(request); });
     // Before anything else opens documents, so that a restored file is the
     // one window that holds it.
     Subsystems &subsystems = mainWindow->subsystems();
@@ -59,10 +68,10 @@ int StartProcedure::run(QApplication &app, TlvFuncs &tlv, const QString &command
                            QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
                                .filePath(QStringLiteral("recovery")));
     recovery.start();
-    if (commandLine.isEmpty())
+    if (paths.isEmpty())
         SessionRestore::restore(tlv.settings(), subsystems, *mainWindow);
 
-    if (shouldShowNewDialog(tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault), commandLine.isEmpty()))
+    if (shouldShowNewDialog(tlv.ReadSetting(SettingsKeys::ShowNewDialog, SettingsKeys::ShowNewDialogDefault), paths.isEmpty()))
         subsystems.projects.showNewDialog();
 
     if (splash) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class TlvFuncs;
@@ -15,5 +16,8 @@ public:
     static bool shouldShowNewDialog(const QString &shownewdialog, bool commandLineEmpty);
 
     // Runs the start-up sequence and the event loop; returns the exit code.
-    static int run(QApplication &app, TlvFuncs &tlv, const QString &commandLine);
+    // paths are the files and projects named on the command line. When the
+    // program already runs for this user, they are handed to it and this
+    // start ends at once with 0.
+    static int run(QApplication &app, TlvFuncs &tlv, const QStringList &paths);
 };

@@ -60,11 +60,14 @@ frmHelp::frmHelp(const QString &guidePath, const QMenuBar *menus, QWidget *paren
     m_searchBox = new QLineEdit(this);
     m_searchBox->setObjectName(QStringLiteral("helpSearch"));
     m_searchBox->setPlaceholderText(QStringLiteral("Search the guide"));
+    m_searchBox->setAccessibleName(QStringLiteral("Search the guide"));
     m_searchBox->setClearButtonEnabled(true);
 
     m_results = new QListWidget(this);
     m_results->setObjectName(QStringLiteral("helpResults"));
+    m_results->setAccessibleName(QStringLiteral("Sections"));
     m_browser = new HelpBrowser(this);
+    m_browser->setAccessibleName(QStringLiteral("User guide"));
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_back);

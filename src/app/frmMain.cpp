@@ -16,7 +16,9 @@
 #include "core/CommandLine.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
+#include "core/WindowPlacement.h"
 #include "documents/DocumentManager.h"
+#include "documents/frmDocument.h"
 #include "findinfiles/FindInFiles.h"
 #include "intelligence/CodeIntelligence.h"
 #include "platform/Prompter.h"
@@ -43,11 +45,24 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // A hand-edited "NumProjects" must not make the menu loop for ever.
 const int maxRecentProjectItems = 256;
-const double bottomPaneTwips = 1500;
+
+// Items that act on the active document, and do nothing without one.
+const QLatin1StringView documentItems[] = {
+    ActionIds::FileClose, ActionIds::FileCloseAll, ActionIds::FileSave, ActionIds::FileSaveAs,
+    ActionIds::FileSaveAll, ActionIds::FilePrint, ActionIds::EditUndo, ActionIds::EditRedo,
+    ActionIds::EditSelectAll, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste,
+    ActionIds::EditFind, ActionIds::EditFindNext, ActionIds::EditReplace, ActionIds::EditGoToLine,
+    ActionIds::EditGoToDefinition, ActionIds::EditGoToDeclaration, ActionIds::EditFindReferences,
+    ActionIds::EditCompleteWord, ActionIds::ViewFoldAll, ActionIds::ViewUnfoldAll, ActionIds::ToolsPlayMacro,
+    ActionIds::WindowCascade, ActionIds::WindowTileHorizontal, ActionIds::WindowTileVertical,
+    ActionIds::WindowArrangeIcons};
+// Items that act on the open project.
+const QLatin1StringView projectItems[] = {ActionIds::ProjectClose, ActionIds::ProjectSave, ActionIds::ProjectSaveAs};
 } // namespace
 
 frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
@@ -69,6 +84,8 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
     statusBar();
     createSubsystems();
     connectCommands();
+    setAccessibleNames();
+    updateMenus();
 }
 
 frmMain::~frmMain()
@@ -328,6 +345,44 @@ void frmMain::connectCommands()
     on(ActionIds::ViewPreviousPane, [this] { cycleFocus(-1); });
     on(ActionIds::ToolbarCompile, [this] { toolbarButtonClick(QStringLiteral("Compile")); });
     on(ActionIds::ToolbarExecute, [this] { toolbarButtonClick(QStringLiteral("Execute")); });
+
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::updateMenus);
+    connect(&m_subsystems->projects, &ProjectManager::projectChanged, this, &frmMain::updateMenus);
+    connect(&m_subsystems->documents, &DocumentManager::documentCreated, this, [this](frmDocument *document) {
+        updateMenus();
+        // After the window has gone from the area's list.
+        connect(document, &frmDocument::closed, this, &frmMain::updateMenus, Qt::QueuedConnection);
+    });
+    connect(action(ActionIds::ToolsRecMacro), &QAction::toggled, this, &frmMain::updateMenus);
+}
+
+void frmMain::updateMenus()
+{
+    // The windows going with the main window still say so.
+    if (!m_subsystems)
+        return;
+    const bool hasDocument = !m_subsystems->documents.documents().isEmpty();
+    const bool hasProject = m_subsystems->projects.isOpen();
+    for (QLatin1StringView name : documentItems)
+        action(name)->setEnabled(hasDocument);
+    for (QLatin1StringView name : projectItems)
+        action(name)->setEnabled(hasProject);
+    // The symbols of the project, or of the open documents.
+    action(ActionIds::EditGoToSymbol)->setEnabled(hasDocument || hasProject);
+    // A recording goes on until it is stopped, wherever its document went.
+    QAction *record = action(ActionIds::ToolsRecMacro);
+    record->setEnabled(hasDocument || record->isChecked());
+}
+
+// What a screen reader says for the controls that have no text of their own.
+void frmMain::setAccessibleNames()
+{
+    m_mdiArea->setAccessibleName(QStringLiteral("Documents"));
+    m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+    m_projectPane->setAccessibleName(QStringLiteral("Project pane"));
+    m_immediatePane->setAccessibleName(QStringLiteral("Output pane"));
+    m_bottomPane->setAccessibleName(QStringLiteral("Output"));
+    // The status bar is left unnamed: a screen reader then reads its message.
 }
 
 // The places a keyboard user works in, in the order F6 visits them: the
@@ -368,7 +423,7 @@ void frmMain::toolbarButtonClick(const QString &key)
         m_subsystems->build.Execute();
 }
 
-void frmMain::load(const QString &commandLine)
+void frmMain::load(const QStringList &paths)
 {
     FileTypeRegistration registration;
     registration.setTakeDefaults(
@@ -394,7 +449,7 @@ void frmMain::load(const QString &commandLine)
     // Loaded before the command line is handled, so the file opened from it
     // is recorded once and not shown twice.
     m_subsystems->recentFiles.LoadRecentFiles();
-    handleCommandLine(commandLine);
+    openPaths(QDir::currentPath(), paths);
 
     MDIForm_Resize();
 }
@@ -408,25 +463,35 @@ void frmMain::restorePlacement()
     const double width = settings.readSingle(SettingsSection, MainWidth, MainSizeDefault);
     const double height = settings.readSingle(SettingsSection, MainHeight, MainSizeDefault);
     const int state = m_tlv.ReadSettingInt(WindowState, WindowStateDefault);
+    m_loadedBottomTwips = settings.readSingle(SettingsSection, BottomPaneHeight, BottomPaneHeightDefault);
+    m_bottomPaneHeight = std::max(twipsToPixelsY(m_loadedBottomTwips), 0);
 
+    bool stored = false;
+    for (QLatin1StringView key : {MainLeft, MainTop, MainWidth, MainHeight})
+        stored = stored || !settings.read(SettingsSection, key).isEmpty();
     QRect wanted(twipsToPixelsX(left), twipsToPixelsY(top),
                  std::max(twipsToPixelsX(width), 200), std::max(twipsToPixelsY(height), 150));
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (!stored && primary)
+        wanted = WindowPlacement::firstRun(primary->availableGeometry());
     // A placement left from another screen layout could hide the window:
     // bring it back onto the screen nearest to where it was.
     bool visible = false;
     for (QScreen *screen : QGuiApplication::screens())
         visible = visible || screen->availableGeometry().intersects(wanted.adjusted(0, 0, -50, -50));
-    if (!visible) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect available = screen->availableGeometry();
-            wanted.setSize(wanted.size().boundedTo(available.size()));
-            wanted.moveTopLeft(available.topLeft());
-        }
+    if (!visible && primary) {
+        const QRect available = primary->availableGeometry();
+        wanted.setSize(wanted.size().boundedTo(available.size()));
+        wanted.moveTopLeft(available.topLeft());
     }
     move(wanted.topLeft());
     resize(wanted.size());
     m_loadedPixels = {wanted.x(), wanted.y(), wanted.width(), wanted.height()};
-    m_loadedTwips = {left, top, width, height};
+    if (stored)
+        m_loadedTwips = {left, top, width, height};
+    else
+        m_loadedTwips = {pixelsToTwipsX(wanted.x()), pixelsToTwipsY(wanted.y()), pixelsToTwipsX(wanted.width()),
+                         pixelsToTwipsY(wanted.height())};
 
     switch (state) {
     case 1:
@@ -460,15 +525,29 @@ void frmMain::fillRecentProjects()
     action(ActionIds::ProjectRecent)->setVisible(count > 0);
 }
 
-void frmMain::handleCommandLine(const QString &commandLine)
+void frmMain::openRequested(const InstanceRequest &request)
 {
-    if (commandLine.isEmpty())
+    // A question open in a dialog is answered first: a document opened
+    // under it could be the one it asks about.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, request] { openRequested(request); });
         return;
-    const CommandLineRequest request = CommandLine::parse(commandLine, PathStyle::native(), QDir::currentPath());
-    if (request.isProject)
-        m_subsystems->projects.LoadProject(request.path);
-    else
-        m_subsystems->documents.OpenDocument(request.path, request.line);
+    }
+    openPaths(request.folder, request.paths);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void frmMain::openPaths(const QString &folder, const QStringList &paths)
+{
+    for (const CommandLineRequest &request : CommandLine::parseAll(paths, PathStyle::native(), folder)) {
+        if (!request.isProject)
+            m_subsystems->documents.OpenDocument(request.path, request.line);
+        else if (m_subsystems->projects.offerToSaveList())
+            m_subsystems->projects.LoadProject(request.path);
+    }
 }
 
 QListWidget *frmMain::projectFiles() const
@@ -476,6 +555,7 @@ QListWidget *frmMain::projectFiles() const
     if (!m_projectFiles) {
         m_projectFiles = new QListWidget(m_projectPane);
         m_projectFiles->setObjectName(QStringLiteral("ProjectFiles"));
+        m_projectFiles->setAccessibleName(QStringLiteral("Project files"));
         m_projectFiles->setContextMenuPolicy(Qt::CustomContextMenu);
         m_projectPane->setWidget(m_projectFiles);
     }
@@ -583,12 +663,30 @@ void frmMain::layoutPanes()
 {
     if (isMinimized() || !isVisible())
         return;
-    // The bottom pane keeps 1500 twips across the full width; the project
-    // pane a fifth of the document area, that is a sixth of the client width.
-    if (m_immediatePane->isVisible())
-        resizeDocks({m_immediatePane}, {twipsToPixelsY(bottomPaneTwips)}, Qt::Vertical);
+    // The bottom pane keeps the height the user gave it (1500 twips until
+    // then) across the full width; the project pane a fifth of the document
+    // area, that is a sixth of the client width.
+    if (m_immediatePane->isVisible() && m_bottomPaneHeight > 0)
+        resizeDocks({m_immediatePane}, {m_bottomPaneHeight}, Qt::Vertical);
     if (m_projectPane->isVisible())
         resizeDocks({m_projectPane}, {std::max(width() / 6, 40)}, Qt::Horizontal);
+}
+
+bool frmMain::event(QEvent *event)
+{
+    // The separator above the bottom pane belongs to the window itself: a
+    // press and release on it that changed the pane's height is the user's
+    // choice of height, which the layout keeps from then on.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && m_bottomHeightAtPress < 0)
+        m_bottomHeightAtPress = m_immediatePane->isVisible() ? m_immediatePane->height() : -1;
+    const bool handled = QMainWindow::event(event);
+    if (type == QEvent::MouseButtonRelease) {
+        const int before = std::exchange(m_bottomHeightAtPress, -1);
+        if (before >= 0 && m_immediatePane->isVisible() && m_immediatePane->height() != before)
+            m_bottomPaneHeight = m_immediatePane->height();
+    }
+    return handled;
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -733,6 +831,11 @@ void frmMain::storeExitSettings()
     m_tlv.WriteSetting(SettingsKeys::WindowState, state);
     if (state == 1)
         return;
+    // Kept exactly when untouched, as the placement is.
+    const double bottomTwips = m_bottomPaneHeight == twipsToPixelsY(m_loadedBottomTwips)
+                                   ? m_loadedBottomTwips
+                                   : pixelsToTwipsY(m_bottomPaneHeight);
+    m_tlv.WriteSetting(SettingsKeys::BottomPaneHeight, QString::number(bottomTwips));
     const int pixels[4] = {x(), y(), width(), height()};
     const double twips[4] = {pixelsToTwipsX(x()), pixelsToTwipsY(y()), pixelsToTwipsX(width()), pixelsToTwipsY(height())};
     static const QLatin1StringView keys[4] = {SettingsKeys::MainLeft, SettingsKeys::MainTop, SettingsKeys::MainWidth,

@@ -3,6 +3,7 @@
 
 #include "app/frmOptions.h"
 #include "common/MainWindowViews.h"
+#include "core/InstanceRequest.h"
 
 #include <QHash>
 #include <QList>
@@ -35,8 +36,15 @@ public:
     explicit frmMain(TlvFuncs &tlv, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The load sequence; commandLine is the argument text as received.
-    void load(const QString &commandLine);
+    // The load sequence; paths are the files and projects the program was
+    // started with, each opened in turn.
+    void load(const QStringList &paths = {});
+    // Opens each of paths (a document, at a line after a last "/", or a
+    // project), relative ones counting from folder.
+    void openPaths(const QString &folder, const QStringList &paths);
+    // Files handed over by a later start: opened once no dialog waits for
+    // an answer, and the window comes to the front.
+    void openRequested(const InstanceRequest &request);
 
     // Menu items and toolbar buttons by their control names (common/ActionIds.h).
     QAction *action(const QString &name) const override { return m_actions.value(name); }
@@ -64,6 +72,9 @@ public:
     // The window-arranging commands (platform codes 0 to 3).
     void arrange(int code);
     void MDIForm_Resize() override;
+    // The bottom pane's height in pixels as the user last left it; the
+    // layout gives it back whenever the pane shows or the window changes.
+    int bottomPaneHeight() const { return m_bottomPaneHeight; }
 
     // Twips <-> pixels with the screen's logical resolution.
     int twipsToPixelsX(double twips) const;
@@ -91,6 +102,7 @@ signals:
     void exitFinished();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -109,8 +121,11 @@ private:
     void restorePlacement();
     void layoutPanes();
     void fillRecentProjects();
-    void handleCommandLine(const QString &commandLine);
     void rebuildWindowMenu();
+    // Items that act on a document or on the project are offered only
+    // while there is one.
+    void updateMenus();
+    void setAccessibleNames();
     QList<QWidget *> focusStops() const;
     void cycleFocus(int step);
     bool runExitSequence();
@@ -133,6 +148,11 @@ private:
     QPointer<frmOptions> m_options;
     std::array<int, 4> m_loadedPixels = {-1, -1, -1, -1};
     std::array<double, 4> m_loadedTwips = {0, 0, 0, 0};
+    int m_bottomPaneHeight = 0;
+    double m_loadedBottomTwips = 0;
+    // The pane's height when a mouse button went down on the window itself,
+    // as on the separator above the pane; -1 while no button is down.
+    int m_bottomHeightAtPress = -1;
     bool m_inExit = false;
     bool m_layoutPending = false;
     // Last, so the subsystems go before the widgets they drive.

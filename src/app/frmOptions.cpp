@@ -38,6 +38,8 @@ frmOptions::frmOptions(TlvFuncs &tlv, EditorPreferences *preferences, QWidget *p
     setModal(false);
     buildControls();
     loadFromSettings();
+    // The first field has the keyboard; Return is OK, Escape Cancel.
+    StartMax->setFocus(Qt::OtherFocusReason);
 }
 
 QString frmOptions::defaultQuakeFolder()
@@ -73,18 +75,22 @@ void frmOptions::buildControls()
     qfolder->setObjectName(QStringLiteral("qfolder"));
     qfolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     qfolder->setMinimumWidth(180);
+    qfolder->setAccessibleName(QStringLiteral("Quake folder"));
     qfolderButton = new QPushButton(QStringLiteral("..."), frame2);
     qfolderButton->setObjectName(QStringLiteral("qfolderButton"));
     qfolderButton->setToolTip(QStringLiteral("Choose the Quake folder"));
+    qfolderButton->setAccessibleName(QStringLiteral("Choose the Quake folder"));
 #ifdef Q_OS_WIN
     qfolderButton->hide();
 #endif
     nparams = new QLineEdit(frame2);
     nparams->setObjectName(QStringLiteral("nparams"));
     nparams->setToolTip(QStringLiteral("Always add these parameters to Execution"));
+    nparams->setAccessibleName(QStringLiteral("Quake parameters"));
     qengine = new QLineEdit(frame2);
     qengine->setObjectName(QStringLiteral("qengine"));
     qengine->setToolTip(QStringLiteral("Use this executable to run your projects."));
+    qengine->setAccessibleName(QStringLiteral("Engine"));
     Browse = new QPushButton(QStringLiteral("Browse"), frame2);
     Browse->setObjectName(QStringLiteral("Browse"));
     Browse->setAutoDefault(false);
@@ -149,6 +155,7 @@ void frmOptions::buildControls()
 
     m_guidance = new QLabel(this);
     m_guidance->setObjectName(QStringLiteral("guidance"));
+    m_guidance->setAccessibleName(QStringLiteral("What a first project needs"));
     m_guidance->setWordWrap(true);
     m_guidance->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_guidance->hide();

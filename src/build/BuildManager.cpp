@@ -331,11 +331,27 @@ void BuildManager::Execute()
         m_views.showOptions();
         return;
     }
-    m_lastRunCommand =
-        m_tlv.prompter().input(QStringLiteral("Command to run:"), Prompter::applicationTitle(), m_lastRunCommand);
+    if (!confirmGameData(quakeFolder))
+        return;
+    m_lastRunCommand = m_tlv.prompter().input(QStringLiteral("Command to run:"), Prompter::applicationTitle(),
+                                              m_lastRunCommand.isEmpty() ? exampleRunCommand() : m_lastRunCommand);
     if (m_lastRunCommand.isEmpty())
         return;
     startEngine(quakeFolder, engine);
+}
+
+bool BuildManager::confirmGameData(const QString &quakeFolder)
+{
+    const QStringList missing = QuakeSetup::missingGameData(quakeFolder, true);
+    if (missing.isEmpty() || m_gameDataWaived == quakeFolder)
+        return true;
+    const QString text = QuakeSetup::gameDataAdvice(quakeFolder, missing)
+                         + QStringLiteral("\n\nStart the engine anyway?");
+    if (m_tlv.prompter().message(text, Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return false;
+    // Asked once for this folder: the user knows, and may have reasons.
+    m_gameDataWaived = quakeFolder;
+    return true;
 }
 
 void BuildManager::startEngine(const QString &quakeFolder, const QString &engine)

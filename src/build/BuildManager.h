@@ -46,8 +46,10 @@ public:
     void setRunAfterCompile(bool pending) { m_runAfterCompile = pending; }
     // The last log read had no error.
     bool CompileSucceeded() const { return m_compileSucceeded; }
-    // The answer last given to "Command to run:", offered again next time.
+    // The answer last given to "Command to run:", offered again next time;
+    // until there is one the box offers exampleRunCommand().
     QString LastRunCommand() const { return m_lastRunCommand; }
+    static QString exampleRunCommand() { return QStringLiteral("+map start"); }
     void setLastRunCommand(const QString &command) { m_lastRunCommand = command; }
     // Where the last jump to a message left the scan of its text.
     const MessageScanner &scanner() const { return m_scanner; }
@@ -87,6 +89,9 @@ private:
     void endDriverGroup();
     bool copyOutput();
     void startEngine(const QString &quakeFolder, const QString &engine);
+    // The game data a mod needs, asked about when the Quake folder lacks
+    // it; false when the user chose not to start the engine.
+    bool confirmGameData(const QString &quakeFolder);
 
     TlvFuncs &m_tlv;
     MainWindowViews &m_views;
@@ -97,6 +102,8 @@ private:
     bool m_runAfterCompile = false;
     bool m_compileSucceeded = false;
     QString m_lastRunCommand;
+    // The Quake folder whose missing game data the user chose to run without.
+    QString m_gameDataWaived;
     CompilerMessagesModel m_messages;
     MessagesFilter m_immediateFilter{CompilerMessagesModel::KindRole};
     QListView *m_immediate = nullptr;

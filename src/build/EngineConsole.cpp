@@ -127,9 +127,18 @@ void EngineConsole::poll()
     if (!status)
         report(QStringLiteral("The engine ended, but how is unknown: its status file cannot be read"));
     else if (status->failed())
-        m_views.statusLine()->showMessage(status->text());
+        reportFailure(*status);
     if (m_output.rowCount() > 0)
         view()->scrollToBottom();
+}
+
+void EngineConsole::reportFailure(const EngineRun::Status &status)
+{
+    // The engine's own last words say why far better than its exit code;
+    // the tab comes forward with them in sight.
+    const QString reason = EngineRun::reasonOf(m_output.texts(), status);
+    m_views.statusLine()->showMessage(reason.isEmpty() ? status.text() : status.text() + QStringLiteral(": ") + reason);
+    m_views.bottomPane().showList(m_tabIndex);
 }
 
 QString EngineConsole::newLogPath() const

@@ -3,6 +3,7 @@
 
 #include "build/EngineOutputModel.h"
 #include "core/EngineLogReader.h"
+#include "core/EngineRun.h"
 
 #include <QObject>
 #include <QString>
@@ -58,6 +59,8 @@ private:
     QString newLogPath() const;
     void removeOldLogs() const;
     void report(const QString &text);
+    // A run that failed: its reason in the status bar, the tab in front.
+    void reportFailure(const EngineRun::Status &status);
     QStringList projectFiles() const;
     struct Place
     {

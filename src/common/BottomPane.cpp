@@ -42,6 +42,9 @@ void BottomPane::makeList(int index)
     const ListPage made = make(entry.holder);
     QAbstractItemView *list = made.list;
     entry.view = list;
+    // The tab's caption is what the list is, for a screen reader as well.
+    if (list->accessibleName().isEmpty())
+        list->setAccessibleName(tabText(index));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list, index](const QPoint &pos) {
         PopupListIndex = index;

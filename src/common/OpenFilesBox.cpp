@@ -19,6 +19,7 @@ OpenFilesBox::OpenFilesBox(QWidget *parent)
 {
     setEditable(false);
     setMinimumContentsLength(MinimumCharacters);
+    setAccessibleName(accessibleNameFor(QString()));
     // A chosen entry is shown at once, as in any selector.
     connect(this, &QComboBox::textActivated, this, &OpenFilesBox::setShownText);
 }
@@ -27,7 +28,15 @@ void OpenFilesBox::setShownText(const QString &text)
 {
     m_shown = text;
     setToolTip(text);
+    // The box's own current entry is not what it shows, so a screen reader
+    // hears the active document through the name.
+    setAccessibleName(accessibleNameFor(text));
     update();
+}
+
+QString OpenFilesBox::accessibleNameFor(const QString &shown)
+{
+    return shown.isEmpty() ? QStringLiteral("Open files") : QStringLiteral("Open files: ") + shown;
 }
 
 void OpenFilesBox::paintEvent(QPaintEvent *)

@@ -18,6 +18,8 @@ public:
 
     void setShownText(const QString &text);
     QString shownText() const { return m_shown; }
+    // "Open files", with the document shown after a colon when there is one.
+    static QString accessibleNameFor(const QString &shown);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

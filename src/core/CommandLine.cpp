@@ -4,11 +4,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-QString CommandLine::argumentText(const QStringList &arguments)
-{
-    return arguments.join(QLatin1Char(' '));
-}
-
 static bool wholeNumber(const QString &text, int *value)
 {
     if (text.isEmpty())
@@ -58,4 +53,15 @@ CommandLineRequest CommandLine::parse(const QString &text, const PathStyle &styl
         }
     }
     return request;
+}
+
+QList<CommandLineRequest> CommandLine::parseAll(const QStringList &arguments, const PathStyle &style,
+                                                const QString &currentFolder)
+{
+    QList<CommandLineRequest> requests;
+    for (const QString &argument : arguments) {
+        if (!argument.isEmpty())
+            requests << parse(argument, style, currentFolder);
+    }
+    return requests;
 }

@@ -3,7 +3,9 @@
 
 #include "core/PathStyle.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 struct CommandLineRequest
 {
@@ -17,13 +19,12 @@ struct CommandLineRequest
 class CommandLine
 {
 public:
-    // The argument text: the program's arguments joined with single spaces,
-    // so one argument holding blanks arrives whole.
-    static QString argumentText(const QStringList &arguments);
-
     // currentFolder makes a relative path absolute before anything else.
     // Windows style: the line follows the first "/". POSIX style, where every
     // path is full of "/": the text after the last "/" is the line only when
     // it is a whole number and the text before it is not an existing folder.
     static CommandLineRequest parse(const QString &text, const PathStyle &style, const QString &currentFolder);
+    // Each argument on its own, in the order given; empty ones ask for nothing.
+    static QList<CommandLineRequest> parseAll(const QStringList &arguments, const PathStyle &style,
+                                              const QString &currentFolder);
 };

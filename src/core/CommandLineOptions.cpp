@@ -28,17 +28,18 @@ CommandLineOptions CommandLineOptions::parse(const QStringList &arguments)
 QString CommandLineOptions::usage(const QString &programName)
 {
     return QStringLiteral(
-               "Usage: %1 [--help | --version] [--] [FILE[/LINE] | PROJECT/progs.src]\n"
+               "Usage: %1 [--help | --version] [--] [FILE[/LINE] | PROJECT/progs.src]...\n"
                "\n"
-               "Talvik, an IDE for QuakeC. Opens FILE (at LINE when given) in an editor\n"
-               "window, or loads a project when the path ends in progs.src.\n"
+               "Talvik, an IDE for QuakeC. Opens each FILE (at LINE when given) in an\n"
+               "editor window, or loads a project when the path ends in progs.src.\n"
                "\n"
                "  --help     show this text and exit\n"
                "  --version  show the version and exit\n"
                "  --         treat every following argument as a path, even one\n"
                "             that starts with \"--\"\n"
                "\n"
-               "Several arguments are joined with spaces into one path.\n")
+               "Each argument is one file or project, and each is opened. When Talvik is\n"
+               "already running, the files open in its window.\n")
         .replace(QLatin1String("%1"), programName);
 }
 

@@ -2,6 +2,7 @@
 #include "core/EngineRun.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 namespace {
 
@@ -95,4 +96,48 @@ QString EngineRun::commandLine(const QString &program, const QStringList &argume
 QString EngineRun::headerLine(const QString &program, const QStringList &arguments)
 {
     return QStringLiteral("> ") + commandLine(program, arguments);
+}
+
+bool EngineRun::isMeaningful(const QString &line)
+{
+    static const QRegularExpression percentage(QStringLiteral("\\d+(\\.\\d+)?\\s*%"));
+    const QString text = line.trimmed();
+    bool hasLetter = false;
+    for (const QChar c : text)
+        hasLetter = hasLetter || c.isLetter();
+    if (!hasLetter || text.contains(QLatin1Char('\r')))
+        return false;
+    if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026)))
+        return false;
+    return !percentage.match(text).hasMatch();
+}
+
+bool EngineRun::readsAsError(const QString &line)
+{
+    static const QRegularExpression complaint(
+        QStringLiteral("\\b(\\w*error|fatal|fail(s|ed|ure)?|could ?n[o']?t|can ?n?[o']?t|must|not found|no such|"
+                       "missing|invalid|unable|denied|abort(s|ed)?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return complaint.match(line).hasMatch();
+}
+
+QString EngineRun::reasonOf(const QStringList &runLines, const Status &status)
+{
+    qsizetype first = 0;
+    qsizetype end = runLines.size();
+    if (end > 0 && runLines.constFirst().startsWith(QLatin1String("> ")))
+        first = 1;
+    if (end > first && runLines.constLast() == status.text())
+        --end;
+    QString lastSaid;
+    for (qsizetype i = end - 1; i >= first; --i) {
+        const QString &line = runLines.at(i);
+        if (!isMeaningful(line))
+            continue;
+        if (readsAsError(line))
+            return line.trimmed();
+        if (lastSaid.isEmpty())
+            lastSaid = line.trimmed();
+    }
+    return lastSaid;
 }

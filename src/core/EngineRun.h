@@ -38,4 +38,20 @@ public:
     static QString commandLine(const QString &program, const QStringList &arguments);
     // The first line of a log: the command line after "> ".
     static QString headerLine(const QString &program, const QStringList &arguments);
+
+    // Whether a line of the engine's says anything: not blank, not without
+    // a letter ("=====", "42"), not a progress line ("Loading...", "45%", a
+    // line redrawn with carriage returns).
+    static bool isMeaningful(const QString &line);
+    // Whether a meaningful line reads as the engine's complaint ("Host_Error:",
+    // "QUAKE ERROR:", "couldn't load ...", "You must have ...").
+    static bool readsAsError(const QString &line);
+    // Why a run stopped, as far as its output says: of the engine's lines
+    // that say anything, the last that reads as an error, else the last.
+    // An engine's error stream arrives before the output it buffers, so the
+    // complaint is often not the very last line. runLines is one run's log as
+    // the Engine tab shows it, the command line first and the relay's closing
+    // line (status's text) last; neither is the engine's own and both are
+    // left out. Empty when no line says anything.
+    static QString reasonOf(const QStringList &runLines, const Status &status);
 };

@@ -58,7 +58,22 @@ QString HelpGuide::shortcutsTable(const QList<HelpShortcut> &shortcuts)
 QString HelpGuide::htmlWithShortcuts(const QList<HelpShortcut> &shortcuts) const
 {
     QString html = m_html;
-    return html.replace(shortcutsMarker(), shortcutsTable(shortcuts));
+    const qsizetype begin = html.indexOf(shortcutsMarker());
+    if (begin < 0)
+        return html;
+    const qsizetype end = html.indexOf(shortcutsEndMarker(), begin);
+    const qsizetype replaced = end < 0 ? shortcutsMarker().size() : end + shortcutsEndMarker().size() - begin;
+    return html.replace(begin, replaced, shortcutsTable(shortcuts));
+}
+
+QString HelpGuide::writtenShortcutsTable() const
+{
+    const qsizetype begin = m_html.indexOf(shortcutsMarker());
+    const qsizetype end = begin < 0 ? -1 : m_html.indexOf(shortcutsEndMarker(), begin);
+    if (end < 0)
+        return QString();
+    const qsizetype from = begin + shortcutsMarker().size();
+    return m_html.mid(from, end - from).trimmed();
 }
 
 QList<HelpSection> HelpGuide::search(const QString &query) const

@@ -17,6 +17,14 @@ public:
     static QString proposeQuakeFolder(const QStringList &candidates);
     static bool holdsGameData(const QString &folder);
 
+    // The game data the engine needs that quakeFolder lacks, as paths below
+    // it ("id1/pak0.pak"): pak0.pak always, and for a mod (run with -game)
+    // the registered game's pak1.pak as well. Names are found without case.
+    static QStringList missingGameData(const QString &quakeFolder, bool forMod);
+    // What to tell the user about missing (from missingGameData): what is
+    // lacking, why it matters and what to copy where. Empty when nothing is.
+    static QString gameDataAdvice(const QString &quakeFolder, const QStringList &missing);
+
     static QStringList knownEngines();
     // Where Debian installs its engines, which is not on every user's PATH;
     // empty where there is no such folder convention.

@@ -47,6 +47,9 @@ inline constexpr double MainPositionDefault = 1000;
 inline constexpr QLatin1StringView MainWidth{"MainWidth"};
 inline constexpr QLatin1StringView MainHeight{"MainHeight"};
 inline constexpr double MainSizeDefault = 6500;
+// The bottom pane's height as the user last left it, in twips.
+inline constexpr QLatin1StringView BottomPaneHeight{"BottomHeight"};
+inline constexpr double BottomPaneHeightDefault = 1500;
 
 // The editor's options (EditorOptions holds their defaults).
 inline constexpr QLatin1StringView TabWidth{"tabwidth"};

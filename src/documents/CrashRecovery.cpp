@@ -79,8 +79,15 @@ void CrashRecovery::writePending()
     const QSet<frmDocument *> pending = std::exchange(m_pending, {});
     for (frmDocument *document : pending) {
         auto it = m_keys.find(document);
-        if (it == m_keys.end() || document->isClosed() || document->edited == 0)
+        if (it == m_keys.end() || document->isClosed())
             continue;
+        // Undone back to its saved text: there is nothing left to recover.
+        if (document->edited == 0) {
+            if (!it->isEmpty())
+                m_journal.remove(*it);
+            it->clear();
+            continue;
+        }
         if (it->isEmpty())
             *it = QString::number(++m_nextKey);
         RecoveryJournal::Entry entry;

@@ -9,6 +9,7 @@
 #include "core/DocumentPath.h"
 #include "core/NativeName.h"
 #include "core/TextFile.h"
+#include "documents/DocumentPlacer.h"
 #include "documents/DocumentWatcher.h"
 #include "documents/EditCommands.h"
 #include "documents/EditorPreferences.h"
@@ -33,6 +34,7 @@ DocumentManager::DocumentManager(TlvFuncs &tlv, MainWindowViews &views, RecentFi
     m_editCommands = new EditCommands(tlv, views, *this);
     m_viewCommands = new ViewCommands(tlv, views, *this, *m_editorPreferences);
     m_watcher = new DocumentWatcher(tlv, this);
+    m_placer = new DocumentPlacer(*views.mdiArea(), this);
 }
 
 DocumentManager::~DocumentManager()
@@ -99,6 +101,7 @@ frmDocument *DocumentManager::NewDocument(bool addToList)
     m_editCommands->attach(document);
     QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    m_placer->place(window, document->usefulSize());
     if (document->windowState() & Qt::WindowMaximized)
         window->showMaximized();
     else

@@ -14,6 +14,7 @@ class EditCommands;
 class EditorPreferences;
 class ViewCommands;
 class DocumentWatcher;
+class DocumentPlacer;
 
 // The document operations: creating, opening, saving and closing document
 // windows, and the main window's open-files list.
@@ -108,4 +109,5 @@ private:
     EditorPreferences *m_editorPreferences = nullptr;
     ViewCommands *m_viewCommands = nullptr;
     DocumentWatcher *m_watcher = nullptr;
+    DocumentPlacer *m_placer = nullptr;
 };

@@ -162,6 +162,7 @@ void EditCommands::showDialog(bool replace)
         if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
             findDialog->setFindText(selected);
     }
+    findDialog->focusFindText();
     findDialog->show();
     findDialog->raise();
     findDialog->activateWindow();

@@ -30,6 +30,8 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent)
 
     m_findText = named(new QLineEdit(this), "txtFind");
     m_replaceText = named(new QLineEdit(this), "txtReplace");
+    m_findText->setAccessibleName(QStringLiteral("Find what"));
+    m_replaceText->setAccessibleName(QStringLiteral("Replace with"));
     auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
     findLabel->setBuddy(m_findText);
     m_replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
@@ -116,6 +118,12 @@ void FindReplaceDialog::setFindText(const QString &text)
     m_findText->setText(text);
     m_findText->selectAll();
     m_findText->setFocus();
+}
+
+void FindReplaceDialog::focusFindText()
+{
+    m_findText->setFocus(Qt::OtherFocusReason);
+    m_findText->selectAll();
 }
 
 void FindReplaceDialog::setStatus(const QString &text)

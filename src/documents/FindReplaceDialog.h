@@ -25,6 +25,8 @@ public:
 
     SearchOptions options() const;
     void setFindText(const QString &text);
+    // The keyboard goes to the text to find, all of it selected to type over.
+    void focusFindText();
     // Outcome of the last action ("Cannot find ..."), shown in the dialog.
     void setStatus(const QString &text);
     QString status() const;

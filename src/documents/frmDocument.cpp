@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -101,6 +102,9 @@ void frmDocument::createStatusBar()
     m_statusBar->setSizeGripEnabled(false);
     m_panel1 = new QLabel(m_statusBar);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
+    // A long message is cut to the window's width, not the window widened
+    // to it; its tooltip holds it whole.
+    m_panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_panel2 = new QLabel(QStringLiteral("Line 1"), m_statusBar);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
     m_panel2->setMinimumWidth(m_panel2->fontMetrics().horizontalAdvance(QStringLiteral("Line 000000, col 0000")));
@@ -111,6 +115,8 @@ void frmDocument::createStatusBar()
 void frmDocument::connectEditor()
 {
     connect(m_editor, &QsciScintilla::textChanged, this, &frmDocument::textChanged);
+    // The save point: left by an edit, reached again by undo or redo.
+    connect(m_editor, &QsciScintilla::modificationChanged, this, &frmDocument::updateChangeMark);
     connect(static_cast<Latin1Editor *>(m_editor), &Latin1Editor::charactersLeftOut, this,
             [this](const QString &leftOut) { setMessage(Latin1Text::leftOutMessage(leftOut)); });
     // The caret, the selection, keys and the mouse all end in one of these.
@@ -132,6 +138,11 @@ void frmDocument::setCaption(const QString &caption)
     QString shown = caption;
     shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(shown);
+    if (m_editor)
+        m_editor->setAccessibleName(QStringLiteral("Editor, ") + caption);
+    // The toolbar's box names the active document as it is now.
+    if (m_editor && m_documents.activeDocument() == this)
+        m_documents.showInOpenFiles(caption);
 }
 
 QString frmDocument::name() const
@@ -150,16 +161,42 @@ void frmDocument::textChanged()
 {
     if (m_loading)
         return;
-    markChanged();
+    updateChangeMark();
     emit textEdited();
+}
+
+void frmDocument::updateChangeMark()
+{
+    if (m_loading)
+        return;
+    const bool changedNow = m_changedApart || m_editor->isModified();
+    if (changedNow && edited == 0)
+        setCaption(changedMark + m_caption);
+    else if (!changedNow && edited != 0)
+        setCaption(name());
+    edited = changedNow ? 1 : 0;
+    emit changed();
 }
 
 void frmDocument::markChanged()
 {
-    if (edited == 0)
-        setCaption(changedMark + m_caption);
-    edited = 1;
-    emit changed();
+    m_changedApart = true;
+    updateChangeMark();
+}
+
+QSize frmDocument::usefulSize() const
+{
+    using Base = QsciScintillaBase;
+    // Measured by the editor itself, so its zoom counts.
+    const int column = int(m_editor->SendScintilla(Base::SCI_TEXTWIDTH, static_cast<unsigned long>(Base::STYLE_DEFAULT), "0"));
+    const int line = int(m_editor->SendScintilla(Base::SCI_TEXTHEIGHT, 0UL));
+    int margins = 0;
+    for (int margin = 0; margin < m_editor->margins(); ++margin)
+        margins += m_editor->marginWidth(margin);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_editor);
+    const int frame = 2 * m_editor->frameWidth();
+    return QSize(80 * column + margins + scrollBar + frame,
+                 25 * line + scrollBar + frame + m_statusBar->sizeHint().height());
 }
 
 void frmDocument::checkgoline()
@@ -233,6 +270,7 @@ void frmDocument::activationStep()
 void frmDocument::setMessage(const QString &text)
 {
     m_panel1->setText(text);
+    m_panel1->setToolTip(text);
 }
 
 QString frmDocument::message() const
@@ -299,8 +337,11 @@ QByteArrayView frmDocument::content() const
 
 void frmDocument::markSaved(const QString &name)
 {
+    m_changedApart = false;
     edited = 0;
     setCaption(name);
+    // The save point moves to the text as it is now.
+    m_editor->setModified(false);
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)

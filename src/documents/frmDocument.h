@@ -38,7 +38,8 @@ public:
     // The file's name alone, with the "* " mark while changed: a tab's label.
     QString tabLabel() const;
 
-    // 0 unchanged since loaded or saved, 1 changed.
+    // 0 unchanged since loaded or saved, 1 changed. Follows the editor's
+    // undo history: undoing back to the saved text is unchanged again.
     int edited = 0;
     // A 1-based line to go to at the next activation; 0 for none.
     int goline = 0;
@@ -71,14 +72,20 @@ public:
     // Clears the change state after a load or a save under name.
     void markSaved(const QString &name);
     // Counts as changed without a change of text (its file was deleted or
-    // differs from it), so closing asks and Save writes it.
+    // differs from it), so closing asks and Save writes it; no undo clears it.
     void markChanged();
+
+    // Room for 80 columns and 25 lines of the editor's font with its
+    // margins, scroll bars and status bar: what a new window is given at
+    // least, where there is room.
+    QSize usefulSize() const;
 
     // Set once the window has accepted its close.
     bool isClosed() const { return m_closed; }
 
 signals:
-    // The document became or stayed changed (a text change, or markChanged).
+    // The text or the change state moved (a text change, an undo back to
+    // the saved text, markChanged); edited says which way.
     void changed();
     // The user edited the text (not a load): the compiled program is out of date.
     void textEdited();
@@ -97,6 +104,7 @@ private:
     void createStatusBar();
     void connectEditor();
     void textChanged();
+    void updateChangeMark();
     void applyLanguage();
     bool closingStep();
     void showCut(QByteArrayView bytes, QByteArrayView lineBreak, qsizetype longestLength, qint64 longestLine);
@@ -111,6 +119,8 @@ private:
     QLabel *m_panel2 = nullptr;
     QString m_caption;
     bool m_loading = false;
+    // Set by markChanged: changed whatever the undo history says.
+    bool m_changedApart = false;
     bool m_closed = false;
     // Set while the text is shown cut: the file's own bytes, and the map
     // between its lines and the shown ones.

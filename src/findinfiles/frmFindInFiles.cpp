@@ -60,6 +60,7 @@ void frmFindInFiles::createControls()
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_txtSearch = new QLineEdit(this);
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    m_txtSearch->setAccessibleName(QStringLiteral("Search for"));
     m_txtSearch->setMinimumWidth(twipsX(3735));
     m_label1->setBuddy(m_txtSearch);
 
@@ -83,6 +84,7 @@ void frmFindInFiles::createControls()
 
     m_drive1 = new QComboBox(this);
     m_drive1->setObjectName(QStringLiteral("Drive1"));
+    m_drive1->setAccessibleName(QStringLiteral("Drive"));
     m_drive1->setMinimumWidth(twipsX(2295));
     connect(m_drive1, &QComboBox::activated, this, &frmFindInFiles::Drive1_Change);
 
@@ -92,6 +94,7 @@ void frmFindInFiles::createControls()
     m_folders->setRootPath(QString());
     m_dir1 = new QTreeView(this);
     m_dir1->setObjectName(QStringLiteral("Dir1"));
+    m_dir1->setAccessibleName(QStringLiteral("Folder to search"));
     m_dir1->setModel(m_folders);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         m_dir1->hideColumn(column);
@@ -121,6 +124,7 @@ void frmFindInFiles::createControls()
     m_progressText->setObjectName(QStringLiteral("lblProgress"));
     m_progressBar = new QProgressBar(m_progressRow);
     m_progressBar->setObjectName(QStringLiteral("prgSearch"));
+    m_progressBar->setAccessibleName(QStringLiteral("Search progress"));
     m_progressBar->setTextVisible(false);
     m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -148,6 +152,8 @@ void frmFindInFiles::createControls()
     layout->addWidget(m_dir1, 2, 1, 4, 1);
     layout->addWidget(m_progressRow, 6, 0, 1, 2);
     layout->setRowStretch(5, 1);
+    // The text to search for has the keyboard; Return searches, Escape closes.
+    m_txtSearch->setFocus(Qt::OtherFocusReason);
 }
 
 // The mounted volumes stand for the drives; the one holding the start

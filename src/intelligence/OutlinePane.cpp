@@ -16,8 +16,10 @@ OutlinePane::OutlinePane(QWidget *parent)
     setObjectName(QStringLiteral("Outline"));
     m_filter->setObjectName(QStringLiteral("OutlineFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Filter"));
+    m_filter->setAccessibleName(QStringLiteral("Filter the outline"));
     m_filter->setClearButtonEnabled(true);
     m_list->setObjectName(QStringLiteral("OutlineList"));
+    m_list->setAccessibleName(QStringLiteral("Outline"));
     m_list->setUniformItemSizes(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,7 @@ SymbolListPopup::SymbolListPopup(Mode mode, QWidget *parent)
     setObjectName(mode == Mode::Search ? QStringLiteral("SymbolSearch") : QStringLiteral("DeclarationList"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_list->setAccessibleName(mode == Mode::Search ? QStringLiteral("Symbols found") : QStringLiteral("Declarations"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -25,6 +26,7 @@ SymbolListPopup::SymbolListPopup(Mode mode, QWidget *parent)
         m_search = new QLineEdit(this);
         m_search->setObjectName(QStringLiteral("SymbolSearchBox"));
         m_search->setPlaceholderText(QStringLiteral("Symbol name"));
+        m_search->setAccessibleName(QStringLiteral("Symbol name"));
         m_search->installEventFilter(this);
         layout->addWidget(m_search);
         connect(m_search, &QLineEdit::textChanged, this, &SymbolListPopup::searchChanged);

@@ -3,6 +3,7 @@
 
 #include "common/MainWindowViews.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <cmath>
@@ -23,6 +24,19 @@ QPushButton *ToolDialog::button(const QString &name, const QString &caption, QWi
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+void ToolDialog::keyPressEvent(QKeyEvent *event)
+{
+    // The buttons here are no automatic defaults (a list's Return would
+    // press one as well); the one the keyboard is on answers Return itself.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    if (enter && focused && focused->isEnabled() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        focused->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ToolDialog::fixSize(double widthTwips, double heightTwips)

@@ -42,6 +42,8 @@ frmNewDialog::frmNewDialog(TlvFuncs &tlv, MainWindowViews &views, ProjectManager
     loadSettings();
     m_tabs->setCurrentIndex(0);
     fixSize(6870, 3615);
+    // The first choice has the keyboard: Return makes a QuakeC file.
+    m_firstChoice->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *frmNewDialog::createNewTab()
@@ -49,12 +51,15 @@ QWidget *frmNewDialog::createNewTab()
     auto *page = new QWidget(m_tabs);
     auto *layout = new QGridLayout(page);
     auto *newQC = button(QStringLiteral("cmdNewQC"), QStringLiteral("QuakeC File"), page);
+    m_firstChoice = newQC;
     auto *newProject = button(QStringLiteral("cmdNewProject"), QStringLiteral("New Project"), page);
     auto *label = new QLabel(QStringLiteral("Show this window.."), page);
     label->setObjectName(QStringLiteral("Label1"));
     m_showWhen = new QComboBox(page);
     m_showWhen->setObjectName(QStringLiteral("ShowWhen"));
     m_showWhen->addItems({QStringLiteral("At Startup"), QStringLiteral("When nothing is loading"), QStringLiteral("Never")});
+    m_showWhen->setAccessibleName(QStringLiteral("Show this window"));
+    label->setBuddy(m_showWhen);
     auto *closeWindow = button(QStringLiteral("cmdCloseWindow"), QStringLiteral("Close Window"), page);
 
     layout->addWidget(newQC, 0, 0, 1, 2);
@@ -76,17 +81,20 @@ QWidget *frmNewDialog::createExistingTab()
     auto *page = new QWidget(m_tabs);
     m_files = new QListWidget(page);
     m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setAccessibleName(QStringLiteral("Project files in the folder"));
     m_folderModel = new QFileSystemModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folderModel->setRootPath(QString());
     m_folders = new QTreeView(page);
     m_folders->setObjectName(QStringLiteral("Dir1"));
+    m_folders->setAccessibleName(QStringLiteral("Folders"));
     m_folders->setModel(m_folderModel);
     m_folders->setHeaderHidden(true);
     for (int column = 1; column < m_folderModel->columnCount(); ++column)
         m_folders->hideColumn(column);
     m_drives = new QComboBox(page);
     m_drives->setObjectName(QStringLiteral("Drive1"));
+    m_drives->setAccessibleName(QStringLiteral("Drive"));
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (volume.isValid() && volume.isReady() && m_drives->findText(volume.rootPath()) < 0)
             m_drives->addItem(volume.rootPath());
@@ -104,7 +112,8 @@ QWidget *frmNewDialog::createExistingTab()
             });
     connect(m_drives, &QComboBox::activated, this,
             [this](int index) { setCurrentFolder(m_drives->itemText(index)); });
-    connect(m_files, &QListWidget::itemDoubleClicked, this, &frmNewDialog::openFile);
+    // A double-click, or Return on the file the keyboard is on.
+    connect(m_files, &QListWidget::itemActivated, this, &frmNewDialog::openFile);
     return page;
 }
 
@@ -113,6 +122,7 @@ QWidget *frmNewDialog::createRecentTab()
     auto *page = new QWidget(m_tabs);
     m_recent = new QListWidget(page);
     m_recent->setObjectName(QStringLiteral("RecentProjects"));
+    m_recent->setAccessibleName(QStringLiteral("Recent projects"));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_recent);
     connect(m_recent, &QListWidget::itemClicked, this, &frmNewDialog::openRecent);

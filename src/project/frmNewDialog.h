@@ -63,4 +63,5 @@ private:
     QFileSystemModel *m_folderModel = nullptr;
     QComboBox *m_drives = nullptr;
     QString m_folder;
+    QPushButton *m_firstChoice = nullptr;
 };

@@ -4,11 +4,15 @@
 #include "common/TlvFuncs.h"
 #include "common/MainWindowViews.h"
 #include "core/NewProject.h"
+#include "core/QuakeSetup.h"
 #include "platform/Prompter.h"
 #include "project/ProjectManager.h"
 #include "core/SettingsKeys.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QString frmNewProject::noQuakeFolderMessage()
@@ -48,8 +53,16 @@ frmNewProject::frmNewProject(TlvFuncs &tlv, MainWindowViews &views, ProjectManag
     buttons->addWidget(m_next);
     buttons->addStretch(1);
     buttons->addWidget(m_finish);
+    // Said while the user goes on: a mod can be written without the data,
+    // only not run.
+    m_gameDataNote = new QLabel(gameDataAdvice(), this);
+    m_gameDataNote->setObjectName(QStringLiteral("gameDataNote"));
+    m_gameDataNote->setWordWrap(true);
+    m_gameDataNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_gameDataNote->setVisible(!m_gameDataNote->text().isEmpty());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    layout->addWidget(m_gameDataNote);
     layout->addLayout(buttons);
 
     connect(m_back, &QPushButton::clicked, this, [this] { ChangeTab(-1); });
@@ -66,8 +79,11 @@ QWidget *frmNewProject::createNamePage()
     auto *page = new QWidget(m_pages);
     auto *label = new QLabel(QStringLiteral("Project Name"), page);
     label->setObjectName(QStringLiteral("GameDir"));
-    m_name = new QLineEdit(QStringLiteral("Text1"), page);
+    m_name = new QLineEdit(defaultName(), page);
     m_name->setObjectName(QStringLiteral("Text1"));
+    m_name->setAccessibleName(QStringLiteral("Project name"));
+    label->setBuddy(m_name);
+    m_name->installEventFilter(this);
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(label);
     layout->addWidget(m_name, 1);
@@ -97,6 +113,8 @@ QWidget *frmNewProject::createGamePage()
     m_gameType->setObjectName(QStringLiteral("GameType"));
     m_gameType->addItems({QStringLiteral("Normal Quake"), QStringLiteral("QuakeWorld")});
     m_gameType->setCurrentIndex(0);
+    m_gameType->setAccessibleName(QStringLiteral("Build for"));
+    label->setBuddy(m_gameType);
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(label);
     layout->addWidget(m_gameType, 1);
@@ -115,8 +133,67 @@ void frmNewProject::ChangeTab(int step)
 void frmNewProject::updateButtons()
 {
     const int page = m_pages->currentIndex();
+    const bool last = page >= m_pages->count() - 1;
     m_back->setEnabled(page != 0);
-    m_next->setEnabled(page < m_pages->count() - 1);
+    m_next->setEnabled(!last);
+    // Return steps on, and finishes on the last page.
+    m_next->setDefault(!last);
+    m_finish->setDefault(last);
+    // The page's own control takes the keys, so the user need not reach
+    // for the mouse between pages.
+    pageControl(page)->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *frmNewProject::pageControl(int page) const
+{
+    switch (page) {
+    case 0:
+        return m_name;
+    case 1:
+        return m_emptyCode->isChecked() ? m_emptyCode : m_defaultCode;
+    default:
+        return m_gameType;
+    }
+}
+
+void frmNewProject::showEvent(QShowEvent *event)
+{
+    ToolDialog::showEvent(event);
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->selectAll();
+}
+
+bool frmNewProject::eventFilter(QObject *watched, QEvent *event)
+{
+    // Until the user has changed it, the default name is there to be typed
+    // over, however the field got the focus; a click would otherwise put
+    // the caret into it after the selection was made.
+    if (watched == m_name && event->type() == QEvent::FocusIn && m_name->text() == defaultName())
+        QTimer::singleShot(0, m_name, [this] {
+            if (m_name->hasFocus() && m_name->text() == defaultName())
+                m_name->selectAll();
+        });
+    return ToolDialog::eventFilter(watched, event);
+}
+
+QString frmNewProject::gameDataAdvice() const
+{
+    const QString quakeFolder = m_tlv.ReadSetting(SettingsKeys::QuakeFolder, QString());
+    if (quakeFolder.isEmpty() || !QFileInfo(quakeFolder).isDir())
+        return QString();
+    return QuakeSetup::gameDataAdvice(quakeFolder, QuakeSetup::missingGameData(quakeFolder, true));
+}
+
+QString frmNewProject::createdMessage(const QString &projectFile, const QString &advice)
+{
+    const QDir sources = QFileInfo(projectFile).absoluteDir();
+    QDir game = sources;
+    game.cdUp();
+    QString text = QStringLiteral("Project Created...\n\nThe mod's folder is %1; its sources are in %2.")
+                       .arg(QDir::toNativeSeparators(game.path()), QDir::toNativeSeparators(sources.path()));
+    if (!advice.isEmpty())
+        text += QStringLiteral("\n\n") + advice;
+    return text;
 }
 
 void frmNewProject::cmdFinish_Click()
@@ -139,7 +216,7 @@ void frmNewProject::cmdFinish_Click()
     }
     switch (outcome.result) {
     case NewProject::Result::Created:
-        prompter.message(QStringLiteral("Project Created..."));
+        prompter.message(createdMessage(outcome.projectFile, gameDataAdvice()));
         close();
         m_projects.LoadProject(outcome.projectFile);
         return;

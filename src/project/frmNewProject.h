@@ -5,6 +5,7 @@
 #include "project/ToolDialog.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,9 +31,18 @@ public:
     QPushButton *back() const { return m_back; }
     QPushButton *nextStep() const { return m_next; }
     QPushButton *finish() const { return m_finish; }
+    // What the Quake folder lacks of the game data a mod needs, and what to
+    // copy where; hidden when it lacks nothing (or is not set at all).
+    QLabel *gameDataNote() const { return m_gameDataNote; }
 
     void ChangeTab(int step);
     void cmdFinish_Click();
+
+    static QString defaultName() { return QStringLiteral("Text1"); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *createNamePage();
@@ -40,6 +50,10 @@ private:
     QWidget *createGamePage();
     void updateButtons();
     NewProject::Existing askAboutExistingFiles(const NewProject::Outcome &outcome);
+    QString gameDataAdvice() const;
+    // The control the user works with on page.
+    QWidget *pageControl(int page) const;
+    static QString createdMessage(const QString &projectFile, const QString &advice);
 
     TlvFuncs &m_tlv;
     ProjectManager &m_projects;
@@ -51,4 +65,5 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_finish = nullptr;
+    QLabel *m_gameDataNote = nullptr;
 };

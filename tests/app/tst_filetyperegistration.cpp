@@ -156,7 +156,7 @@ void tst_FileTypeRegistration::registersBothTypes()
     QVERIFY(!mimeApps.contains(QStringLiteral("application/x-wais-source")));
 
     const QString desktop = readText(data + QStringLiteral("/applications/talvik.desktop"));
-    QCOMPARE(execArguments(desktop), (QStringList{QStringLiteral("/opt/talvik/talvik"), QStringLiteral("--"), QStringLiteral("%f")}));
+    QCOMPARE(execArguments(desktop), (QStringList{QStringLiteral("/opt/talvik/talvik"), QStringLiteral("--"), QStringLiteral("%F")}));
     QVERIFY(desktop.contains(QStringLiteral("Icon=talvik\n")));
     QVERIFY(desktop.contains(QStringLiteral("\nMimeType=text/x-quakec;text/x-quakec-project;\n")));
     QVERIFY(desktop.contains(QStringLiteral("\nKeywords=")));
@@ -187,7 +187,7 @@ void tst_FileTypeRegistration::execLineSurvivesOddPaths()
     QFETCH(QString, executable);
     FileTypeRegistration registration(QStringLiteral("/d"), QStringLiteral("/c"), executable);
     const QString text = registration.desktopFileText();
-    const QStringList expected{executable, QStringLiteral("--"), QStringLiteral("%f")};
+    const QStringList expected{executable, QStringLiteral("--"), QStringLiteral("%F")};
     QCOMPARE(execArguments(text), expected);
     QCOMPARE(FileTypeRegistration::execArguments(FileTypeRegistration::execValue(executable)), expected);
     // The path adds no line, and no other line takes anything from it.

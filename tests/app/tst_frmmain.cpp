@@ -6,12 +6,15 @@
 #include "core/SettingsStore.h"
 #include "project/ProjectManager.h"
 #include "app/Subsystems.h"
+#include "documents/DocumentManager.h"
 #include "documents/frmDocument.h"
 #include "support/TestEnvironment.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QListWidget>
 
 #include <QAbstractItemView>
@@ -64,6 +67,12 @@ private slots:
     void paneProportions();
     void shortcutsUnique();
     void f6CyclesFocus();
+    void bottomPaneKeepsItsHeight();
+    void commandsNeedWhatTheyActOn_data();
+    void commandsNeedWhatTheyActOn();
+    void severalFilesOnTheCommandLine_data();
+    void severalFilesOnTheCommandLine();
+    void filesHandedOverWaitForADialog();
 
 private:
     static QStringList namesIn(const QMenu *menu, const QSet<QString> &known);
@@ -238,8 +247,14 @@ void tst_frmMain::freshStoreLoad()
     QCOMPARE(env.settings.read(QStringLiteral("Settings"), QStringLiteral("showblank")), QStringLiteral("1"));
     QCOMPARE(env.tlv->WarningLevel, 2);
     QVERIFY(!main->action(QStringLiteral("mnuProjectRecent"))->isVisible());
-    QCOMPARE(main->pos(), QPoint(main->twipsToPixelsX(1000), main->twipsToPixelsY(1000)));
-    QCOMPARE(main->size(), QSize(main->twipsToPixelsX(6500), main->twipsToPixelsY(6500)));
+    // The share of the screen the designed 6500 by 6500 twips took of 800 by
+    // 600 pixels, centred on the screen.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize share(qRound(available.width() * 6500.0 / 12000.0), qRound(available.height() * 6500.0 / 9000.0));
+    QCOMPARE(main->size(), share);
+    QCOMPARE(main->geometry().center(), QRect(available.topLeft(), share).translated(
+                                            (available.width() - share.width()) / 2,
+                                            (available.height() - share.height()) / 2).center());
     QCOMPARE(main->windowState(), Qt::WindowNoState);
     // The first-run marker is written once only.
     env.settings.write(QStringLiteral("Settings"), QStringLiteral("showblank"), QStringLiteral("0"));
@@ -303,7 +318,9 @@ void tst_frmMain::exitWritesKeys()
     QCOMPARE(env.settings.read(s, QStringLiteral("windowstate")), QStringLiteral("0"));
     QCOMPARE(env.settings.read(s, QStringLiteral("MainLeft")), QStringLiteral("1500"));
     QCOMPARE(env.settings.read(s, QStringLiteral("MainTop")), QStringLiteral("1200"));
-    QCOMPARE(env.settings.read(s, QStringLiteral("MainWidth")), QStringLiteral("6500"));
+    // The first run's size, as the twips of its pixels.
+    QCOMPARE(env.settings.read(s, QStringLiteral("MainWidth")), QString::number(main->pixelsToTwipsX(main->width())));
+    QCOMPARE(env.settings.read(s, QStringLiteral("BottomHeight")), QStringLiteral("1500"));
 }
 
 void tst_frmMain::exitWhileMinimised()
@@ -517,6 +534,195 @@ void tst_frmMain::f6CyclesFocus()
     }
     main->action(QStringLiteral("mnuViewPreviousPane"))->trigger();
     QTRY_VERIFY(focusIn(bottom));
+}
+
+// The height the user drags the bottom pane to stays: through the panes
+// showing again for a compile or a search, a larger and a smaller window,
+// and an exit and a new start.
+void tst_frmMain::bottomPaneKeepsItsHeight()
+{
+    TestEnvironment env;
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("MainWidth"), 12000);
+    env.settings.write(QStringLiteral("Settings"), QStringLiteral("MainHeight"), 9000);
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY(env.subsystems().projects.LoadProject(env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\n")));
+    QDockWidget *pane = main->immediatePane();
+    const int designed = main->twipsToPixelsY(1500);
+    QTRY_VERIFY(qAbs(pane->height() - designed) <= 2);
+
+    // The separator above the pane, between it and the document area,
+    // dragged up by the user.
+    const int x = main->width() / 2;
+    const QPoint separator(x, (main->mdiArea()->geometry().bottom() + pane->geometry().top()) / 2);
+    QTest::mousePress(main, Qt::LeftButton, {}, separator);
+    // The window moves the separator on its next turn of the event loop,
+    // as it would while a hand drags it.
+    QTest::mouseMove(main, separator - QPoint(0, 40));
+    QTRY_VERIFY(pane->height() > designed + 20);
+    QTest::mouseMove(main, separator - QPoint(0, 80));
+    QTRY_VERIFY2(pane->height() > designed + 60, qPrintable(QString::number(pane->height())));
+    QTest::mouseRelease(main, Qt::LeftButton, {}, separator - QPoint(0, 80));
+    const int chosen = pane->height();
+    QCOMPARE(main->bottomPaneHeight(), chosen);
+
+    // A compile's list, a search's list, the window larger and smaller.
+    main->bottomPane().showList(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane->height(), chosen);
+    main->bottomPane().showList(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane->height(), chosen);
+    main->resize(main->width() + 200, main->height() + 150);
+    QTRY_COMPARE(pane->height(), chosen);
+    main->resize(main->width() - 300, main->height() - 200);
+    QTRY_COMPARE(pane->height(), chosen);
+    // A click elsewhere on the window is no choice of height.
+    QTest::mouseClick(main, Qt::LeftButton, {}, QPoint(x, main->height() - 2));
+    QCOMPARE(main->bottomPaneHeight(), chosen);
+
+    env.prompter.answerMessage(Prompter::Answer::No);
+    QVERIFY(main->exitProgram());
+    const double stored = env.settings.readSingle(QStringLiteral("Settings"), QStringLiteral("BottomHeight"), 0);
+    QCOMPARE(main->twipsToPixelsY(stored), chosen);
+
+    frmMain *again = env.loadMainWindow();
+    QCOMPARE(again->bottomPaneHeight(), chosen);
+    again->setProjectControlsVisible(true);
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QTRY_COMPARE(again->immediatePane()->height(), chosen);
+}
+
+void tst_frmMain::commandsNeedWhatTheyActOn_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("byDocument"); // enabled by an open document
+    QTest::addColumn<bool>("byProject");  // enabled by an open project
+    const char *documentItems[] = {"mnuFileClose", "mnuFileCloseAll", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll",
+                                   "mnuFilePrint", "mnuEditUndo", "mnuEditRedo", "mnuEditSelectall", "mnuEditCut",
+                                   "mnuEditCopy", "mnuEditPaste", "mnuEditFind", "mnuEditFindNext", "mnuEditReplace",
+                                   "mnuEditGoToLine", "mnuEditGoToDefinition", "mnuEditGoToDeclaration",
+                                   "mnuEditFindReferences", "mnuEditCompleteWord", "mnuViewFoldAll", "mnuViewUnfoldAll",
+                                   "mnuToolsRecMacro", "mnuToolsPlayMacro", "mnuWindowCascade",
+                                   "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
+    for (const char *item : documentItems)
+        QTest::newRow(item) << item << true << false;
+    for (const char *item : {"mnuProjectClose", "mnuProjectSave", "mnuProjectSaveAs", "mnuBuildCompile",
+                             "mnuBuildExecute", "tbCompile", "tbExecute"})
+        QTest::newRow(item) << item << false << true;
+    QTest::newRow("mnuEditGoToSymbol") << "mnuEditGoToSymbol" << true << true;
+    // Needing neither: always offered.
+    for (const char *item : {"mnuFileNew", "mnuFileOpen", "mnuEditFindFiles", "mnuProjectNew", "mnuProjectOpen",
+                             "mnuToolsOptions", "mnuWindowNewWindow", "mnuViewZoomIn", "mnuHelpContents"})
+        QTest::newRow(item) << item << false << false;
+}
+
+void tst_frmMain::commandsNeedWhatTheyActOn()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, byDocument);
+    QFETCH(bool, byProject);
+    const bool always = !byDocument && !byProject;
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QAction *action = main->action(item);
+    QVERIFY(action);
+    QCOMPARE(action->isEnabled(), always);
+
+    frmDocument *document = env.subsystems().documents.NewDocument(true);
+    QTRY_COMPARE(action->isEnabled(), always || byDocument);
+    QVERIFY(document->parentWidget()->close());
+    QTRY_COMPARE(action->isEnabled(), always);
+
+    QVERIFY(env.subsystems().projects.LoadProject(env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\n")));
+    QTRY_COMPARE(action->isEnabled(), always || byProject);
+    QVERIFY(env.subsystems().projects.CloseProject());
+    QTRY_COMPARE(action->isEnabled(), always);
+}
+
+void tst_frmMain::severalFilesOnTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" is the folder the program starts in
+    QTest::addColumn<QStringList>("documents"); // opened, in order
+    QTest::addColumn<int>("caretLine");         // of the last document, 1-based
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("two files") << QStringList{"@/a.qc", "@/b.qc"} << QStringList{"@/a.qc", "@/b.qc"} << 1 << false
+                               << QStringList{};
+    QTest::newRow("relative to the start folder") << QStringList{"a.qc", "sub/c.qc"}
+                                                  << QStringList{"@/a.qc", "@/sub/c.qc"} << 1 << false << QStringList{};
+    QTest::newRow("a line and a project") << QStringList{"@/mod/src/progs.src", "@/b.qc/3"} << QStringList{"@/b.qc"}
+                                          << 3 << true << QStringList{};
+    // A file that cannot be read leaves the window made for it untitled, as
+    // any open does; the files after it still open.
+    QTest::newRow("a missing one among them")
+        << QStringList{"@/a.qc", "@/gone.qc", "@/b.qc"} << QStringList{"@/a.qc", "Document 2", "@/b.qc"} << 1 << false
+        << QStringList{"There was an error loading @/gone.qc"};
+    QTest::newRow("the same file twice is one window") << QStringList{"@/a.qc", "a.qc"} << QStringList{"@/a.qc"} << 1
+                                                       << false << QStringList{};
+}
+
+void tst_frmMain::severalFilesOnTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, documents);
+    QFETCH(int, caretLine);
+    QFETCH(bool, project);
+    QFETCH(QStringList, messages);
+    TestEnvironment env;
+    const QString start = QDir(env.dir.path()).canonicalPath();
+    const auto here = [&start](QStringList list) {
+        for (QString &entry : list)
+            entry.replace(QLatin1Char('@'), start);
+        return list;
+    };
+    env.writeFile(QStringLiteral("a.qc"), "float a;\r\n");
+    env.writeFile(QStringLiteral("b.qc"), "float b;\r\nfloat c;\r\nfloat d;\r\n");
+    env.writeFile(QStringLiteral("sub/c.qc"), "float c;\r\n");
+    env.writeFile(QStringLiteral("mod/src/progs.src"), "../progs.dat\r\n");
+    for (int i = 0; i < messages.size(); ++i)
+        env.prompter.answerMessage(Prompter::Answer::Ok);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(start));
+    frmMain *main = env.loadMainWindow(here(arguments));
+    QDir::setCurrent(before);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QStringList opened;
+    for (frmDocument *document : env.subsystems().documents.documents())
+        opened << document->name();
+    QCOMPARE(opened, here(documents));
+    QCOMPARE(env.subsystems().projects.isOpen(), project);
+    QCOMPARE(env.prompter.messages(), here(messages));
+    frmDocument *last = env.subsystems().documents.documents().constLast();
+    int line = -1;
+    int column = -1;
+    QTRY_VERIFY((last->rtfText()->getCursorPosition(&line, &column), line == caretLine - 1));
+}
+
+// A later start hands its files over: they open in this window, but not
+// under a question still waiting for its answer.
+void tst_frmMain::filesHandedOverWaitForADialog()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    const QString a = env.writeFile(QStringLiteral("later/a.qc"), "float a;\r\n");
+    QDialog question(main);
+    question.setModal(true);
+    question.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &question);
+    main->openRequested({env.path(QStringLiteral("later")), {QStringLiteral("a.qc")}});
+    QCoreApplication::processEvents();
+    QVERIFY(env.subsystems().documents.documents().isEmpty());
+    question.close();
+    QTRY_COMPARE(env.subsystems().documents.documents().size(), 1);
+    QCOMPARE(env.subsystems().documents.documents().constFirst()->name(), a);
 }
 
 QTEST_MAIN(tst_frmMain)

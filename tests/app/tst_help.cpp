@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +48,7 @@ private slots:
     void search();
     void shortcutTableIsEscaped();
     void contentsShowsTheMenusShortcuts();
+    void writtenTableIsTheMenus();
     void searchOpensASectionAndHistoryWorks();
     void missingGuideSaysWhere();
 };
@@ -133,6 +135,25 @@ void tst_Help::contentsShowsTheMenusShortcuts()
     // A second use brings the same window back.
     main->action(QStringLiteral("mnuHelpSearchForHelpOn"))->trigger();
     QCOMPARE(main->findChildren<frmHelp *>().size(), 1);
+}
+
+// The guide read outside the program (from the package's doc folder, in a
+// browser) holds the table too; it must be the menus' own, key for key.
+void tst_Help::writtenTableIsTheMenus()
+{
+    TestEnvironment env;
+    frmMain *main = env.loadMainWindow();
+    const QString fromMenus = HelpGuide::shortcutsTable(frmHelp::shortcutsOf(main->menuBar())).trimmed();
+    const QString written = HelpGuide(shippedGuide()).writtenShortcutsTable();
+    if (written != fromMenus)
+        qInfo().noquote() << "The table doc/guide.html should hold between its shortcut markers:\n" << fromMenus;
+    QVERIFY2(written == fromMenus, "doc/guide.html's shortcut table is not the menus' (the right one is printed above)");
+    for (const char *key : {"Ctrl+W", "Ctrl+Shift+S", "Ctrl+Q", "Ctrl+Shift+F", "Ctrl+H", "F6", "Shift+F6", "Ctrl+Z"})
+        QVERIFY2(written.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(key))), key);
+    // Shown in the program, the page holds the table once, without the markers' text.
+    const QString shown = HelpGuide(shippedGuide()).htmlWithShortcuts(frmHelp::shortcutsOf(main->menuBar()));
+    QCOMPARE(shown.count(QStringLiteral("<th>Command</th>")), 1);
+    QVERIFY(!shown.contains(HelpGuide::shortcutsEndMarker()));
 }
 
 void tst_Help::searchOpensASectionAndHistoryWorks()

@@ -64,10 +64,14 @@ private slots:
     void executeStartsEngine();
     void executeReportsMissingEngine();
     void runAfterCompileExecutes();
+    void executeOffersAnExampleFirst();
+    void executeSaysWhatGameDataIsMissing_data();
+    void executeSaysWhatGameDataIsMissing();
 
 private:
-    // A project quake/mymod/src with defs.qc and sub/b.qc; the Quake folder
-    // setting is quake unless quakeFolder says otherwise.
+    // A project quake/mymod/src with defs.qc and sub/b.qc, and the registered
+    // game's data in quake/id1; the Quake folder setting is quake unless
+    // quakeFolder says otherwise.
     void openProject(const QString &quakeFolder = QString());
     void writeLog(const QByteArray &text);
     BuildManager &build() { return m_subsystems->build; }
@@ -107,6 +111,8 @@ void tst_BuildManager::openProject(const QString &quakeFolder)
     m_env->writeFile(QStringLiteral("quake dir/mymod/src/progs.src"), "../progs.dat\r\n\r\ndefs.qc\r\nsub/b.qc\r\n");
     m_env->writeFile(QStringLiteral("quake dir/mymod/src/defs.qc"), "float x;\r\n");
     m_env->writeFile(QStringLiteral("quake dir/mymod/src/sub/b.qc"), "void() a =\r\n{\r\n};\r\nvoid() b = {};\r\n");
+    m_env->writeFile(QStringLiteral("quake dir/id1/pak0.pak"), "PACK");
+    m_env->writeFile(QStringLiteral("quake dir/id1/pak1.pak"), "PACK");
     QVERIFY(m_subsystems->projects.LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
 }
 
@@ -695,6 +701,78 @@ void tst_BuildManager::runAfterCompileExecutes()
     QCOMPARE(m_env->shell.runs.size(), 1);
     QCOMPARE(m_env->shell.runs.constFirst().arguments.mid(2), (QStringList{"-game", "mymod", "+map", "start"}));
     QVERIFY(!m_subsystems->build.RunAfterCompile());
+}
+
+void tst_BuildManager::executeOffersAnExampleFirst()
+{
+    openProject();
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakeengine"), QStringLiteral("sh"));
+    QCOMPARE(build().LastRunCommand(), QString());
+    m_env->prompter.answerInput(QString());
+    build().Execute();
+    QCOMPARE(m_env->prompter.asked().constLast().initial, QStringLiteral("+map start"));
+    // A Cancel empties the last command: the example comes back.
+    m_env->prompter.answerInput(QString());
+    build().Execute();
+    QCOMPARE(m_env->prompter.asked().constLast().initial, QStringLiteral("+map start"));
+    QVERIFY(m_env->shell.runs.isEmpty());
+}
+
+void tst_BuildManager::executeSaysWhatGameDataIsMissing_data()
+{
+    QTest::addColumn<QStringList>("removed"); // from quake/id1
+    QTest::addColumn<QList<int>>("answers");  // of two Executes: -1 not asked, 0 No, 1 Yes
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("started");         // engines started in all
+    QTest::newRow("the registered game: nothing asked") << QStringList{} << QList<int>{-1, -1} << "" << 2;
+    QTest::newRow("shareware only, not started") << QStringList{"pak1.pak"} << QList<int>{0, 0}
+                                                 << "lacks id1/pak1.pak" << 0;
+    QTest::newRow("shareware only, started anyway, asked once")
+        << QStringList{"pak1.pak"} << QList<int>{1, -1} << "shareware pak0.pak alone is not enough" << 2;
+    QTest::newRow("no data at all, asked again after a No")
+        << QStringList{"pak0.pak", "pak1.pak"} << QList<int>{0, 1} << "lacks id1/pak0.pak and id1/pak1.pak" << 1;
+    QTest::newRow("data in capitals, as copied from a CD") << QStringList{"rename"} << QList<int>{-1, -1} << "" << 2;
+}
+
+void tst_BuildManager::executeSaysWhatGameDataIsMissing()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, says);
+    QFETCH(int, started);
+    openProject();
+    const QDir id1(QDir(m_quake).filePath(QStringLiteral("id1")));
+    for (const QString &pak : removed) {
+        if (pak == QLatin1String("rename")) {
+            QVERIFY(QFile::rename(id1.filePath(QStringLiteral("pak0.pak")), id1.filePath(QStringLiteral("PAK0.PAK"))));
+            QVERIFY(QFile::rename(id1.filePath(QStringLiteral("pak1.pak")), id1.filePath(QStringLiteral("PAK1.PAK"))));
+        } else {
+            QVERIFY(QFile::remove(id1.filePath(pak)));
+        }
+    }
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakeengine"), QStringLiteral("sh"));
+    int asked = 0;
+    for (const int answer : answers) {
+        if (answer >= 0) {
+            m_env->prompter.answerMessage(answer ? Prompter::Answer::Yes : Prompter::Answer::No);
+            ++asked;
+        }
+        if (answer != 0)
+            m_env->prompter.answerInput(QStringLiteral("+map start"));
+        build().Execute();
+    }
+    QCOMPARE(m_env->prompter.messages().size(), asked);
+    for (const QString &message : m_env->prompter.messages()) {
+        QVERIFY2(message.contains(says), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("into ") + id1.path()), qPrintable(message));
+        QVERIFY(message.endsWith(QStringLiteral("Start the engine anyway?")));
+    }
+    for (const ScriptedPrompter::Asked &question : m_env->prompter.asked()) {
+        if (question.kind == ScriptedPrompter::Kind::Message)
+            QCOMPARE(question.buttons, Prompter::Buttons::YesNo);
+    }
+    QCOMPARE(int(m_env->shell.runs.size()), started);
+    QCOMPARE(m_env->prompter.pendingAnswers(), 0);
 }
 
 QTEST_MAIN(tst_BuildManager)

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QListView>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -34,6 +35,7 @@ private slots:
     void engineOutlivesTheWindow();
     void missingRelayStillRunsTheEngine();
     void realQuakespasmWithoutGameData();
+    void failureBringsTheTabForward();
 
 private:
     // Runs Execute with the engine at path and the command typed, and waits
@@ -75,6 +77,9 @@ void tst_EngineConsole::init()
                      "void() W_Elsewhere;\r\n");
     // Line 151: a definition only the code index knows to look for here.
     m_env->writeFile(QStringLiteral("quake dir/mymod/src/sub/weapons.qc"), weapons + "void() W_Elsewhere = {};\r\n");
+    // The registered game's data, so that Execute asks nothing about it.
+    m_env->writeFile(QStringLiteral("quake dir/id1/pak0.pak"), "PACK");
+    m_env->writeFile(QStringLiteral("quake dir/id1/pak1.pak"), "PACK");
     QVERIFY(m_subsystems->projects.LoadProject(QDir(m_src).filePath(QStringLiteral("progs.src"))));
     m_subsystems->projects.setProjectChanged(false);
 }
@@ -131,7 +136,8 @@ void tst_EngineConsole::stubEngineShownInOrder()
                                    "    defs.qc : W_FireAxe",
                                    "no line feed at the end",
                                    "The engine exited with code 3"}));
-    QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("The engine exited with code 3"));
+    // Not only the code: the engine's last line that reads as a complaint.
+    QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("The engine exited with code 3: on the error stream"));
     QCOMPARE(m_main->bottomPane().currentIndex(), m_subsystems->engine.tabIndex());
     QCOMPARE(m_main->bottomPane().tabText(m_subsystems->engine.tabIndex()), QStringLiteral("Engine"));
     // The tab comes after Immediate and the two Find in Files lists.
@@ -199,7 +205,14 @@ void tst_EngineConsole::failuresShown_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("exit 0 is no failure") << QByteArray("echo fine") << "";
     QTest::newRow("killed") << QByteArray("kill -KILL $$") << "The engine crashed";
+    QTest::newRow("killed after saying why") << QByteArray("echo 'Sys_Error: out of memory'\nkill -KILL $$")
+                                             << "The engine crashed: Sys_Error: out of memory";
     QTest::newRow("cannot run") << QByteArray() << "The engine could not be started: ";
+    QTest::newRow("the reason before progress and rules")
+        << QByteArray("echo 'Host_Error: PR_LoadProgs: no progs.dat'\necho 'Shutting down...'\n"
+                      "echo '100%'\necho\necho '====='\nexit 1")
+        << "The engine exited with code 1: Host_Error: PR_LoadProgs: no progs.dat";
+    QTest::newRow("nothing said but the code") << QByteArray("echo\necho '...'\nexit 2") << "The engine exited with code 2";
 }
 
 void tst_EngineConsole::failuresShown()
@@ -213,8 +226,15 @@ void tst_EngineConsole::failuresShown()
         engine = stubEngine(script);
     execute(engine);
     const QString last = shown().constLast();
-    QVERIFY2(last.startsWith(status.isEmpty() ? QStringLiteral("The engine exited with code 0") : status), qPrintable(last));
-    QCOMPARE(m_main->statusLine()->currentMessage(), status.isEmpty() ? QString() : last);
+    const QString message = m_main->statusLine()->currentMessage();
+    if (status.isEmpty()) {
+        QCOMPARE(last, QStringLiteral("The engine exited with code 0"));
+        QCOMPARE(message, QString());
+    } else {
+        // The tab's closing line, with the engine's reason after it when it gave one.
+        QVERIFY2(message.startsWith(status), qPrintable(message));
+        QVERIFY2(message.startsWith(last), qPrintable(last));
+    }
     QCOMPARE(shown().constFirst(), QStringLiteral("> '") + engine + QStringLiteral("' -game mymod +map start"));
 }
 
@@ -274,8 +294,14 @@ void tst_EngineConsole::realQuakespasmWithoutGameData()
     if (quakespasm.isEmpty())
         QSKIP("quakespasm is not installed (scripts/setup installs it)");
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakeengine"), quakespasm);
+    // Without game data: Execute says so, and the user goes on all the same.
+    QVERIFY(QFile::remove(QDir(m_quake).filePath(QStringLiteral("id1/pak0.pak"))));
+    QVERIFY(QFile::remove(QDir(m_quake).filePath(QStringLiteral("id1/pak1.pak"))));
+    m_env->prompter.answerMessage(Prompter::Answer::Yes);
     m_env->prompter.answerInput(QStringLiteral("+map start"));
     m_subsystems->build.Execute();
+    QCOMPARE(m_env->prompter.messages().size(), 1);
+    QVERIFY(m_env->prompter.messages().constFirst().contains(QStringLiteral("pak1.pak")));
     // Execute is back while the engine still has to say how it ended: the
     // window goes on while the tab fills.
     QVERIFY(m_subsystems->engine.following());
@@ -287,8 +313,30 @@ void tst_EngineConsole::realQuakespasmWithoutGameData()
     const QString last = lines.constLast();
     QVERIFY2(last.startsWith(QStringLiteral("The engine exited with code ")) && last != "The engine exited with code 0",
              qPrintable(lines.join('\n')));
-    QCOMPARE(m_main->statusLine()->currentMessage(), last);
-    QVERIFY(m_env->prompter.messages().isEmpty());
+    // The status bar says why, in the engine's own words.
+    const QString message = m_main->statusLine()->currentMessage();
+    QVERIFY2(message.startsWith(last + QStringLiteral(": ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("registered version")), qPrintable(message));
+}
+
+// A run that fails while the user looks at another tab brings the Engine
+// tab back, scrolled to its end, where the reason is.
+void tst_EngineConsole::failureBringsTheTabForward()
+{
+    const QString engine = stubEngine("i=0\nwhile [ $i -lt 300 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+                                      "sleep 1\necho 'Host_Error: bad things'\nexit 1");
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakeengine"), engine);
+    m_env->prompter.answerInput(QStringLiteral("+map start"));
+    m_subsystems->build.Execute();
+    BottomPane &pane = m_main->bottomPane();
+    QCOMPARE(pane.currentIndex(), m_subsystems->engine.tabIndex());
+    pane.setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_subsystems->engine.following(), 30000);
+    QCOMPARE(pane.currentIndex(), m_subsystems->engine.tabIndex());
+    QListView *view = m_subsystems->engine.view();
+    QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(m_main->statusLine()->currentMessage(), QStringLiteral("The engine exited with code 1: Host_Error: bad things"));
 }
 
 QTEST_MAIN(tst_EngineConsole)

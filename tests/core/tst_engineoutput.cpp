@@ -26,6 +26,12 @@ private slots:
     void statusRejects();
     void commandLine_data();
     void commandLine();
+    void meaningfulLines_data();
+    void meaningfulLines();
+    void readsAsError_data();
+    void readsAsError();
+    void reasonOf_data();
+    void reasonOf();
     void logReaderFollowsAGrowingLog();
     void logReaderDecodes_data();
     void logReaderDecodes();
@@ -216,6 +222,109 @@ void tst_EngineOutput::commandLine()
     QFETCH(QString, expected);
     QCOMPARE(EngineRun::commandLine(program, arguments), expected);
     QCOMPARE(EngineRun::headerLine(program, arguments), QStringLiteral("> ") + expected);
+}
+
+void tst_EngineOutput::meaningfulLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("meaningful");
+    QTest::newRow("an engine's error") << "You must have the registered version to use modified games" << true;
+    QTest::newRow("a QuakeC place") << "weapons.qc:120: bad thing" << true;
+    QTest::newRow("indented") << "   Host_Error: no map" << true;
+    QTest::newRow("a number in a sentence") << "Couldn't load gfx/palette.lmp (2 tries)" << true;
+    QTest::newRow("blank") << "" << false;
+    QTest::newRow("blanks only") << "  \t " << false;
+    QTest::newRow("a rule") << "======================================" << false;
+    QTest::newRow("digits only") << "42" << false;
+    QTest::newRow("dots") << "......" << false;
+    QTest::newRow("loading with dots") << "Loading..." << false;
+    QTest::newRow("an ellipsis") << QString::fromUtf8("Connecting\xe2\x80\xa6") << false;
+    QTest::newRow("a percentage") << "Downloading maps 45%" << false;
+    QTest::newRow("a percentage with a fraction") << "progress: 99.5 %" << false;
+    QTest::newRow("redrawn with carriage returns") << "file 1 of 9\rfile 2 of 9" << false;
+}
+
+void tst_EngineOutput::meaningfulLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, meaningful);
+    QCOMPARE(EngineRun::isMeaningful(line), meaningful);
+}
+
+void tst_EngineOutput::readsAsError_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("Host_Error") << "Host_Error: PR_ExecuteProgram: NULL function" << true;
+    QTest::newRow("QUAKE ERROR") << "QUAKE ERROR: You must have the registered version" << true;
+    QTest::newRow("couldn't") << "W_LoadWadFile: couldn't load gfx.wad" << true;
+    QTest::newRow("cannot") << "cannot open progs.dat" << true;
+    QTest::newRow("can't") << "Can't find pak0.pak" << true;
+    QTest::newRow("failed") << "Mod_LoadModel: failed to load progs/player.mdl" << true;
+    QTest::newRow("not found") << "map start not found" << true;
+    QTest::newRow("chatter") << "Playing shareware version." << false;
+    QTest::newRow("a word holding cant") << "a significant number of entities" << false;
+    QTest::newRow("a word holding fail") << "failsafe mode off" << false;
+    QTest::newRow("version") << "Initializing QuakeSpasm v0.95.1" << false;
+}
+
+void tst_EngineOutput::readsAsError()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, error);
+    QCOMPARE(EngineRun::readsAsError(line), error);
+}
+
+void tst_EngineOutput::reasonOf_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected");
+    const QString header = QStringLiteral("> quakespasm -game mymod +map start");
+    QTest::newRow("quakespasm without the registered game")
+        << QStringList{header, "Quake 1.09 (c) id Software", "Playing shareware version.",
+                       "You must have the registered version to use modified games", "",
+                       "The engine exited with code 1"}
+        << 1 << "You must have the registered version to use modified games";
+    // Quakespasm writes its complaint to the error stream at once and its
+    // buffered output at exit, after it.
+    QTest::newRow("the complaint before buffered chatter")
+        << QStringList{header, "ERROR-OUT BEGIN", "", "",
+                       "QUAKE ERROR: You must have the registered version to use modified games.", "",
+                       "Basedir is: /home/me/quake", "", "Check that this has an id1 subdirectory containing pak0.pak "
+                       "and pak1.pak, or use the -basedir command-line option to specify another directory.", "",
+                       "Command line: /usr/games/quakespasm -game mymod +map start", "Host_Init",
+                       "Playing shareware version.", "The engine exited with code 1"}
+        << 1 << "QUAKE ERROR: You must have the registered version to use modified games.";
+    QTest::newRow("no complaint: the last line that says anything")
+        << QStringList{header, "Quake 1.09", "Shutting down at the user's wish", "", "The engine exited with code 1"}
+        << 1 << "Shutting down at the user's wish";
+    QTest::newRow("progress after the error is passed over")
+        << QStringList{header, "Host_Error: PR_LoadProgs: couldn't load progs.dat", "Shutting down...", "100%", "=====",
+                       "The engine exited with code 1"}
+        << 1 << "Host_Error: PR_LoadProgs: couldn't load progs.dat";
+    QTest::newRow("trimmed") << QStringList{header, "   Sys_Error: out of memory   ", "The engine exited with code 3"} << 3
+                             << "Sys_Error: out of memory";
+    QTest::newRow("nothing said") << QStringList{header, "", "...", "The engine exited with code 1"} << 1 << "";
+    QTest::newRow("the command line is not the engine's") << QStringList{header, "The engine exited with code 1"} << 1
+                                                          << "";
+    QTest::newRow("the closing line is not the engine's")
+        << QStringList{"The engine exited with code 2"} << 2 << "";
+    QTest::newRow("a last line like the closing one of another code is the engine's")
+        << QStringList{header, "The engine exited with code 9"} << 1 << "The engine exited with code 9";
+    QTest::newRow("the first lines gone with the oldest output")
+        << QStringList{"Sys_Error: bad", "The engine exited with code 1"} << 1 << "Sys_Error: bad";
+    QTest::newRow("empty") << QStringList{} << 1 << "";
+}
+
+void tst_EngineOutput::reasonOf()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    EngineRun::Status status;
+    status.exitCode = exitCode;
+    QCOMPARE(EngineRun::reasonOf(lines, status), expected);
 }
 
 void tst_EngineOutput::logReaderFollowsAGrowingLog()

@@ -16,7 +16,8 @@ private slots:
     void toNative();
     void commandLine_data();
     void commandLine();
-    void argumentText();
+    void parseAll_data();
+    void parseAll();
 };
 
 void tst_PathStyle::absolute_data()
@@ -97,11 +98,37 @@ void tst_PathStyle::commandLine()
     QCOMPARE(request.line, line);
 }
 
-void tst_PathStyle::argumentText()
+void tst_PathStyle::parseAll_data()
 {
-    QCOMPARE(CommandLine::argumentText({}), QString());
-    QCOMPARE(CommandLine::argumentText({QStringLiteral("/home/me/my mod/progs.src")}), QStringLiteral("/home/me/my mod/progs.src"));
-    QCOMPARE(CommandLine::argumentText({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a b"));
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("paths");   // each request's path, "@" the current folder
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<QList<bool>>("projects");
+    QTest::newRow("none") << QStringList{} << QStringList{} << QList<int>{} << QList<bool>{};
+    QTest::newRow("blanks stay inside one path")
+        << QStringList{"/home/me/my mod/progs.src"} << QStringList{"/home/me/my mod/progs.src"} << QList<int>{0}
+        << QList<bool>{true};
+    QTest::newRow("each file of several") << QStringList{"a.qc", "/abs/b.qc/12", "mod/progs.src"}
+                                          << QStringList{"@/a.qc", "/abs/b.qc", "@/mod/progs.src"}
+                                          << QList<int>{0, 12, 0} << QList<bool>{false, false, true};
+    QTest::newRow("an empty argument asks for nothing") << QStringList{"", "c.qc"} << QStringList{"@/c.qc"}
+                                                        << QList<int>{0} << QList<bool>{false};
+}
+
+void tst_PathStyle::parseAll()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, paths);
+    QFETCH(QList<int>, lines);
+    QFETCH(QList<bool>, projects);
+    const QString folder = QStringLiteral("/cwd/of/start");
+    const QList<CommandLineRequest> requests = CommandLine::parseAll(arguments, PathStyle::posix(), folder);
+    QCOMPARE(requests.size(), paths.size());
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        QCOMPARE(requests[i].path, QString(paths[i]).replace(QLatin1Char('@'), folder));
+        QCOMPARE(requests[i].line, lines[i]);
+        QCOMPARE(requests[i].isProject, projects[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PathStyle)

@@ -29,6 +29,10 @@ private slots:
     void readOnlyDataIsNotProposed();
     void enginesOnPath();
     void guidanceSaysWhatWasFound();
+    void missingGameData_data();
+    void missingGameData();
+    void adviceSaysWhatToCopyWhere_data();
+    void adviceSaysWhatToCopyWhere();
 };
 
 void tst_QuakeSetup::proposeFolder_data()
@@ -99,6 +103,69 @@ void tst_QuakeSetup::guidanceSaysWhatWasFound()
     QVERIFY(none.contains(QStringLiteral("ln -s")));
     QVERIFY(none.contains(QStringLiteral("No engine was found")));
     QVERIFY(none.contains(QStringLiteral("fteqcc was not found")));
+}
+
+void tst_QuakeSetup::missingGameData_data()
+{
+    QTest::addColumn<QStringList>("files"); // made under the Quake folder
+    QTest::addColumn<bool>("forMod");
+    QTest::addColumn<QStringList>("missing");
+    const QStringList both{"id1/pak0.pak", "id1/pak1.pak"};
+    QTest::newRow("registered game") << both << true << QStringList{};
+    QTest::newRow("shareware only, for a mod") << QStringList{"id1/pak0.pak"} << true << QStringList{"id1/pak1.pak"};
+    QTest::newRow("shareware only, the game itself") << QStringList{"id1/pak0.pak"} << false << QStringList{};
+    QTest::newRow("nothing") << QStringList{} << true << both;
+    QTest::newRow("nothing, the game itself") << QStringList{} << false << QStringList{"id1/pak0.pak"};
+    QTest::newRow("copied from a CD in capitals") << QStringList{"ID1/PAK0.PAK", "ID1/PAK1.PAK"} << true << QStringList{};
+    QTest::newRow("mixed case") << QStringList{"Id1/Pak0.pak", "Id1/pak1.PAK"} << true << QStringList{};
+    QTest::newRow("paks beside id1, not in it") << QStringList{"pak0.pak", "pak1.pak"} << true << both;
+    QTest::newRow("in a mod's folder only") << QStringList{"mymod/pak0.pak", "mymod/pak1.pak"} << true << both;
+    QTest::newRow("a folder named like the pak") << QStringList{"id1/pak0.pak", "id1/pak1.pak/x"} << true
+                                                 << QStringList{"id1/pak1.pak"};
+}
+
+void tst_QuakeSetup::missingGameData()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, forMod);
+    QFETCH(QStringList, missing);
+    QTemporaryDir quake;
+    for (const QString &file : files)
+        makeFile(quake.filePath(file));
+    QCOMPARE(QuakeSetup::missingGameData(quake.path(), forMod), missing);
+    QCOMPARE(QuakeSetup::holdsGameData(quake.path()), !missing.contains(QStringLiteral("id1/pak0.pak")));
+}
+
+void tst_QuakeSetup::adviceSaysWhatToCopyWhere_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QStringList>("doesNotSay");
+    QTest::newRow("pak1 only") << QStringList{"id1/pak1.pak"}
+                               << QStringList{"The Quake folder /q lacks id1/pak1.pak.", "registered game",
+                                              "shareware pak0.pak alone is not enough", "Copy pak1.pak from",
+                                              "into /q/id1."}
+                               << QStringList{"cannot start at all"};
+    QTest::newRow("both") << QStringList{"id1/pak0.pak", "id1/pak1.pak"}
+                          << QStringList{"lacks id1/pak0.pak and id1/pak1.pak.", "cannot start at all",
+                                         "Copy pak0.pak and pak1.pak from", "into /q/id1."}
+                          << QStringList{};
+    QTest::newRow("pak0 for the game itself") << QStringList{"id1/pak0.pak"}
+                                              << QStringList{"cannot start at all", "Copy pak0.pak from"}
+                                              << QStringList{"registered version"};
+}
+
+void tst_QuakeSetup::adviceSaysWhatToCopyWhere()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, says);
+    QFETCH(QStringList, doesNotSay);
+    const QString advice = QuakeSetup::gameDataAdvice(QStringLiteral("/q"), missing);
+    for (const QString &part : says)
+        QVERIFY2(advice.contains(part), qPrintable(advice));
+    for (const QString &part : doesNotSay)
+        QVERIFY2(!advice.contains(part), qPrintable(advice));
+    QCOMPARE(QuakeSetup::gameDataAdvice(QStringLiteral("/q"), {}), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_QuakeSetup)

@@ -29,8 +29,8 @@ check "the licence is installed" "grep -q 'GNU GENERAL PUBLIC LICENSE' '$prefix/
 desktop="$prefix/share/applications/talvik.desktop"
 # A prefix with a space stays one argument: the path is quoted, and files
 # come after "--" so one named like an option still opens.
-check "Exec quotes the path and passes files after --" \
-    "grep -qxF 'Exec=\"$prefix/bin/talvik\" -- %f' '$desktop'"
+check "Exec quotes the path and passes the files after --" \
+    "grep -qxF 'Exec=\"$prefix/bin/talvik\" -- %F' '$desktop'"
 check "the desktop file names the icon" "grep -qx 'Icon=talvik' '$desktop'"
 check "the manifest names the link and the desktop file" \
     "grep -qxF '$prefix/bin/talvik' '$build/install_manifest.txt' && grep -qxF '$prefix/bin/talvik-qc' '$build/install_manifest.txt' && grep -qxF '$desktop' '$build/install_manifest.txt'"

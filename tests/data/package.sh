@@ -29,7 +29,7 @@ check "the default code bases are beside it" "[ -f '$root/usr/lib/talvik/qc/src/
 check "the user guide is beside it" "[ -f '$root/usr/lib/talvik/doc/guide.html' ]"
 check "usr/bin/talvik links into the program folder" "[ \"\$(readlink '$root/usr/bin/talvik')\" = ../lib/talvik/talvik ]"
 check "the binaries are stripped" "! readelf -S '$root/usr/lib/talvik/talvik' | grep -q '\.symtab' && ! readelf -S '$root/usr/lib/talvik/frikqcc' | grep -q '\.symtab'"
-check "the desktop file runs talvik from PATH" "grep -qxF 'Exec=talvik -- %f' '$root/usr/share/applications/talvik.desktop'"
+check "the desktop file runs talvik from PATH" "grep -qxF 'Exec=talvik -- %F' '$root/usr/share/applications/talvik.desktop'"
 check "the desktop file has keywords" "grep -q '^Keywords=' '$root/usr/share/applications/talvik.desktop'"
 check "the desktop file claims no *.src type" "! grep -q 'x-wais-source' '$root/usr/share/applications/talvik.desktop'"
 check "the MIME package is there" "[ -f '$root/usr/share/mime/packages/talvik.xml' ]"

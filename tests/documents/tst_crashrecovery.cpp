@@ -113,6 +113,15 @@ void tst_CrashRecovery::journalsFollowChanges()
         return false;
     }(), 5000);
 
+    // Undone back to the text on disk: nothing is left to recover, and its
+    // journal goes; a new change brings one back.
+    while (file->edited != 0 && file->rtfText()->isUndoAvailable())
+        file->rtfText()->undo();
+    QCOMPARE(file->edited, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(journalFiles().size(), 1, 5000);
+    QTest::keyClicks(file->rtfText(), QStringLiteral("new "));
+    QTRY_COMPARE_WITH_TIMEOUT(journalFiles().size(), 2, 5000);
+
     // Saved: its journal goes. Closed without saving: the same.
     QVERIFY(docs()->SaveDocument(file->caption(), file));
     QCOMPARE(journalFiles().size(), 1);

@@ -216,7 +216,7 @@ void tst_DocumentManager::openFromCommandLine()
     // A fresh environment whose load sequence gets the command line.
     m_env = std::make_unique<TestEnvironment>();
     const QString file = m_env->writeFile(QStringLiteral("cmd dir/a b.qc"), QByteArray("x;\n").repeated(100));
-    m_main = m_env->loadMainWindow(file + QStringLiteral("/42"));
+    m_main = m_env->loadMainWindow({file + QStringLiteral("/42")});
     m_main->show();
     frmDocument *document = m_env->subsystems().documents.activeDocument();
     QVERIFY(document);
@@ -527,7 +527,7 @@ void tst_DocumentManager::maximisedCaptionFollowsTheDocument()
     m_env = std::make_unique<TestEnvironment>();
     m_env->tlv->WriteSetting(QStringLiteral("startmax"), 1);
     const QString file = m_env->writeFile(QStringLiteral("a.qc"), "x;\r\n");
-    m_main = m_env->loadMainWindow(fromCommandLine ? file : QString());
+    m_main = m_env->loadMainWindow(fromCommandLine ? QStringList{file} : QStringList{});
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     frmDocument *document = fromCommandLine ? m_env->subsystems().documents.activeDocument() : docs()->OpenDocument(file, 0);

@@ -15,6 +15,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -28,6 +30,12 @@ private slots:
     void cleanup();
     void newWindowState();
     void modifiedMark();
+    void markFollowsTheSavePoint_data();
+    void markFollowsTheSavePoint();
+    void messageWholeInTooltip();
+    void newWindowsFillTheArea_data();
+    void newWindowsFillTheArea();
+    void namesForScreenReaders();
     void lineNumberFollowsCaret();
     void messagePanelStays();
     void gotoLine_data();
@@ -105,6 +113,150 @@ void tst_DocumentWindow::modifiedMark()
     QCOMPARE(document->caption(), QStringLiteral("* Document 2"));
     QCOMPARE(document->name(), QStringLiteral("Document 2"));
     QCOMPARE(document->parentWidget()->windowTitle(), QStringLiteral("* Document 2"));
+}
+
+// The "* " mark is the undo history's: edits leave the saved text, undo
+// and redo come back to it, a save moves it, and a change made apart from
+// the text (the file went on disk) stays whatever is undone.
+void tst_DocumentWindow::markFollowsTheSavePoint_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<bool>>("marked"); // after each step
+    QTest::newRow("edit, then undo back")
+        << QStringList{"type", "undo"} << QList<bool>{true, false};
+    QTest::newRow("undo past the saved text and redo to it")
+        << QStringList{"type", "save", "type", "undo", "undo", "redo"} << QList<bool>{true, false, true, false, true, false};
+    QTest::newRow("two edits, one undone") << QStringList{"type", "type", "undo", "undo"}
+                                           << QList<bool>{true, true, true, false};
+    QTest::newRow("redo after undo") << QStringList{"type", "undo", "redo"} << QList<bool>{true, false, true};
+    QTest::newRow("a change apart is no undo step")
+        << QStringList{"apart", "type", "undo"} << QList<bool>{true, true, true};
+    QTest::newRow("saved, the change apart goes") << QStringList{"apart", "save", "type", "undo"}
+                                                  << QList<bool>{true, false, true, false};
+}
+
+void tst_DocumentWindow::markFollowsTheSavePoint()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<bool>, marked);
+    const QString path = m_env->writeFile(QStringLiteral("saved.qc"), "float a;\r\n");
+    frmDocument *document = m_env->subsystems().documents.OpenDocument(path, 0);
+    QVERIFY(document);
+    QCOMPARE(document->caption(), path);
+    QsciScintilla *editor = document->rtfText();
+    int typed = 0;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &step = steps[i];
+        if (step == QLatin1String("type")) {
+            // Apart in time and place, so the editor keeps them as two undo steps.
+            editor->setCursorPosition(0, 0);
+            QTest::keyClicks(editor, QString::number(typed++));
+            editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+            editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+        } else if (step == QLatin1String("undo")) {
+            editor->undo();
+        } else if (step == QLatin1String("redo")) {
+            editor->redo();
+        } else if (step == QLatin1String("save")) {
+            QVERIFY(m_env->subsystems().documents.SaveDocument(document->caption(), document));
+        } else if (step == QLatin1String("apart")) {
+            document->markChanged();
+        }
+        const QString why = QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step);
+        QVERIFY2(document->caption() == (marked[i] ? QStringLiteral("* ") + path : path), qPrintable(why));
+        QVERIFY2(document->edited == (marked[i] ? 1 : 0), qPrintable(why));
+        QVERIFY2(document->parentWidget()->windowTitle().startsWith(QLatin1Char('*')) == marked[i], qPrintable(why));
+    }
+    // Closing asks only while it is marked.
+    if (marked.constLast())
+        m_env->prompter.answerMessage(Prompter::Answer::No);
+    QVERIFY(document->parentWidget()->close());
+    QCOMPARE(m_env->prompter.messages().size(), marked.constLast() ? 1 : 0);
+}
+
+void tst_DocumentWindow::messageWholeInTooltip()
+{
+    frmDocument *document = newDocument();
+    const QSize before = document->parentWidget()->size();
+    const QString message = QStringLiteral("Read-only: ") + QString(400, QLatin1Char('x')) + QStringLiteral(" end");
+    document->setMessage(message);
+    auto *panel = document->findChild<QLabel *>(QStringLiteral("Panel1"));
+    QVERIFY(panel);
+    QCOMPARE(panel->toolTip(), message);
+    QCOMPARE(document->message(), message);
+    QCoreApplication::processEvents();
+    // The message is cut to the window, which does not grow to hold it.
+    QCOMPARE(document->parentWidget()->size(), before);
+    document->setMessage(QString());
+    QCOMPARE(panel->toolTip(), QString());
+}
+
+void tst_DocumentWindow::newWindowsFillTheArea_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("roomForTheLeast");
+    QTest::newRow("a large window") << QSize(1500, 1000) << true;
+    QTest::newRow("a small window") << QSize(500, 350) << false;
+}
+
+void tst_DocumentWindow::newWindowsFillTheArea()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, roomForTheLeast);
+    m_main->resize(window);
+    QTRY_COMPARE(m_main->size(), window.expandedTo(m_main->minimumSizeHint()));
+    QCoreApplication::processEvents();
+    const QSize area = m_main->mdiArea()->contentsRect().size();
+    frmDocument *first = newDocument();
+    auto *firstWindow = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    QCOMPARE(firstWindow->geometry(), QRect(QPoint(0, 0), area));
+    frmDocument *second = newDocument();
+    auto *secondWindow = qobject_cast<QMdiSubWindow *>(second->parentWidget());
+    const QRect next = secondWindow->geometry();
+    const QSize useful = second->usefulSize();
+    if (roomForTheLeast) {
+        // One title bar down and right of the first, to the area's corner.
+        QVERIFY(next.x() > 0);
+        QCOMPARE(next.x(), next.y());
+        QVERIFY(next.x() < 60);
+        QCOMPARE(next.bottomRight(), QRect(QPoint(0, 0), area).bottomRight());
+        // Never smaller than 80 columns and 25 lines of the editor.
+        QVERIFY2(second->rtfText()->width() >= useful.width() - second->rtfText()->frameWidth() * 2 - 40,
+                 qPrintable(QStringLiteral("%1 < %2").arg(second->rtfText()->width()).arg(useful.width())));
+        QVERIFY(second->width() >= useful.width());
+        QVERIFY(second->height() >= useful.height());
+        // Cascaded on until there is no room: then back to the corner.
+        QMdiSubWindow *last = secondWindow;
+        for (int i = 0; i < 100 && last->x() > 0; ++i) {
+            last = qobject_cast<QMdiSubWindow *>(newDocument()->parentWidget());
+            QVERIFY(last->widget()->width() >= useful.width());
+            QVERIFY(last->widget()->height() >= useful.height());
+        }
+        QCOMPARE(last->geometry(), QRect(QPoint(0, 0), area));
+    } else {
+        // The area is smaller than 80 by 25: each window fills it.
+        QVERIFY(area.width() < useful.width() || area.height() < useful.height());
+        QCOMPARE(next, QRect(QPoint(0, 0), area));
+    }
+}
+
+void tst_DocumentWindow::namesForScreenReaders()
+{
+    frmDocument *first = newDocument();
+    QCOMPARE(first->rtfText()->accessibleName(), QStringLiteral("Editor, Document 1"));
+    QTest::keyClicks(first->rtfText(), QStringLiteral("x"));
+    QCOMPARE(first->rtfText()->accessibleName(), QStringLiteral("Editor, * Document 1"));
+    // The toolbar's box names the active document, and follows it.
+    QTRY_COMPARE(m_main->openFiles()->accessibleName(), QStringLiteral("Open files: * Document 1"));
+    frmDocument *second = newDocument();
+    QTRY_COMPARE(m_main->openFiles()->accessibleName(), QStringLiteral("Open files: Document 2"));
+    m_main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    QTRY_COMPARE(m_main->openFiles()->accessibleName(), QStringLiteral("Open files: * Document 1"));
+    first->rtfText()->undo();
+    QTRY_COMPARE(m_main->openFiles()->accessibleName(), QStringLiteral("Open files: Document 1"));
+    QVERIFY(second->parentWidget()->close());
+    QVERIFY(first->parentWidget()->close());
+    QTRY_COMPARE(m_main->openFiles()->accessibleName(), QStringLiteral("Open files"));
 }
 
 void tst_DocumentWindow::lineNumberFollowsCaret()

@@ -67,6 +67,12 @@ private slots:
     void wizardCopiesShippedCodeBases();
     void wizardRefusals_data();
     void wizardRefusals();
+    void wizardKeys_data();
+    void wizardKeys();
+    void wizardNameIsTypedOver();
+    void wizardGameDataNote_data();
+    void wizardGameDataNote();
+    void newDialogKeys();
 
 private:
     frmNewDialog *openNewDialog();
@@ -223,7 +229,14 @@ void tst_ProjectDialogs::existingTabBrowses()
     QCOMPARE(itemTexts(dialog->files()), QStringList{"progs.src"});
 
     // A double-click loads that project and closes the dialog.
-    emit dialog->files()->itemDoubleClicked(dialog->files()->item(0));
+    dialog->tabs()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QListWidget *files = dialog->files();
+    QTRY_VERIFY(files->isVisible() && !files->visualItemRect(files->item(0)).isEmpty());
+    // A double-click is a click, then the second press.
+    const QPoint item = files->visualItemRect(files->item(0)).center();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, item);
     QCOMPARE(m_subsystems->projects.state().ProjectFile, m_env->path(QStringLiteral("x/src/progs.src")));
     QTRY_VERIFY(dialog.isNull());
 }
@@ -360,7 +373,15 @@ void tst_ProjectDialogs::wizardFinishDefaults()
     QPointer<frmNewProject> wizard = openWizard();
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     wizard->finish()->click();
-    QCOMPARE(m_env->prompter.messages(), QStringList{"Project Created..."});
+    // The last message names the folders made, and what the Quake folder
+    // still lacks to run the mod.
+    QCOMPARE(m_env->prompter.messages().size(), 1);
+    const QString created = m_env->prompter.messages().constFirst();
+    QVERIFY2(created.startsWith(QStringLiteral("Project Created...\n\nThe mod's folder is ")
+                                + m_env->path(QStringLiteral("quake/Text1")) + QStringLiteral("; its sources are in ")
+                                + m_env->path(QStringLiteral("quake/Text1/src")) + QStringLiteral(".")),
+             qPrintable(created));
+    QVERIFY2(created.contains(QStringLiteral("lacks id1/pak0.pak and id1/pak1.pak")), qPrintable(created));
     const QString project = m_env->path(QStringLiteral("quake/Text1/src/progs.src"));
     QCOMPARE(m_subsystems->projects.state().ProjectFile, project);
     QCOMPARE(m_subsystems->projects.state().ProjectGameDir, QStringLiteral("Text1"));
@@ -465,7 +486,9 @@ void tst_ProjectDialogs::wizardCopiesShippedCodeBases()
     wizard->gameType()->setCurrentIndex(game);
     m_env->prompter.answerMessage(Prompter::Answer::Ok);
     wizard->finish()->click();
-    QCOMPARE(m_env->prompter.messages(), QStringList{"Project Created..."});
+    QCOMPARE(m_env->prompter.messages().size(), 1);
+    QVERIFY(m_env->prompter.messages().constFirst().startsWith(QStringLiteral("Project Created...\n\nThe mod's folder is ")
+                                                                + m_env->path(QStringLiteral("quake/shipped;"))));
     const QDir made(m_env->path(QStringLiteral("quake/shipped/") + folder));
     QCOMPARE(m_subsystems->projects.state().ProjectFile, made.filePath(QStringLiteral("progs.src")));
     QVERIFY(m_main->projectFiles()->count() > 0);
@@ -510,6 +533,160 @@ void tst_ProjectDialogs::wizardRefusals()
     QVERIFY(wizard->isVisible());
     QCOMPARE(QDir(m_env->path(QStringLiteral("quake"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     wizard->close();
+}
+
+// The wizard from the keyboard alone: the name typed over the proposed one,
+// Return for Next and then Finish, arrows for the choices, Escape to leave.
+void tst_ProjectDialogs::wizardKeys_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "text:..", "Return", "Escape", "Down", "Tab"
+    QTest::addColumn<QString>("project");  // made below quake, empty for none
+    QTest::addColumn<int>("page");         // where the wizard stands if it stays open
+    QTest::newRow("Return steps on, then finishes")
+        << QStringList{"text:mymod", "Return", "Return", "Return"} << "mymod/src/progs.src" << -1;
+    QTest::newRow("Return twice stays on the last page") << QStringList{"Return", "Return"} << "" << 2;
+    QTest::newRow("choices by arrows") << QStringList{"text:qw", "Return", "Down", "Return", "Down", "Return"}
+                                       << "qw/qwsrc/progs.src" << -1;
+    QTest::newRow("Escape at once makes nothing") << QStringList{"text:gone", "Escape"} << "" << -1;
+    QTest::newRow("Escape on the last page makes nothing") << QStringList{"Return", "Return", "Escape"} << "" << -1;
+    QTest::newRow("Return on a focused Back goes back")
+        << QStringList{"Return", "Return", "Tab", "Return"} << "" << 1;
+}
+
+void tst_ProjectDialogs::wizardKeys()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, project);
+    QFETCH(int, page);
+    makeCodeBase();
+    QPointer<frmNewProject> wizard = openWizard();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    if (!project.isEmpty())
+        m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    for (const QString &key : keys) {
+        QVERIFY2(wizard, qPrintable(key));
+        QWidget *focus = wizard->focusWidget();
+        QVERIFY2(focus, qPrintable(key));
+        if (key.startsWith(QLatin1String("text:")))
+            QTest::keyClicks(focus, key.mid(5));
+        else if (key == QLatin1String("Return"))
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (key == QLatin1String("Escape"))
+            QTest::keyClick(focus, Qt::Key_Escape);
+        else if (key == QLatin1String("Down"))
+            QTest::keyClick(focus, Qt::Key_Down);
+        else if (key == QLatin1String("Tab"))
+            QTest::keyClick(focus, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    const QDir quake(m_env->path(QStringLiteral("quake")));
+    if (project.isEmpty()) {
+        QCOMPARE(quake.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QVERIFY(!m_subsystems->projects.isOpen());
+    } else {
+        QCOMPARE(m_subsystems->projects.state().ProjectFile, quake.filePath(project));
+    }
+    if (page < 0) {
+        QTRY_VERIFY(wizard.isNull());
+    } else {
+        QVERIFY(wizard);
+        QCOMPARE(wizard->pages()->currentIndex(), page);
+        wizard->close();
+    }
+}
+
+// The proposed name is there to be typed over, however the field gets the
+// keyboard; a name the user typed is not selected away.
+void tst_ProjectDialogs::wizardNameIsTypedOver()
+{
+    makeCodeBase();
+    QPointer<frmNewProject> wizard = openWizard();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    QLineEdit *name = wizard->projectName();
+    QCOMPARE(wizard->focusWidget(), name);
+    QCOMPARE(name->selectedText(), QStringLiteral("Text1"));
+    QCOMPARE(name->accessibleName(), QStringLiteral("Project name"));
+
+    // Back into it by a click: still all selected.
+    wizard->nextStep()->setFocus();
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, name->height() / 2));
+    QTRY_COMPARE(name->selectedText(), QStringLiteral("Text1"));
+    QTest::keyClicks(name, QStringLiteral("abc"));
+    QCOMPARE(name->text(), QStringLiteral("abc"));
+    wizard->nextStep()->setFocus();
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, name->height() / 2));
+    QCoreApplication::processEvents();
+    QCOMPARE(name->selectedText(), QString());
+    QCOMPARE(name->text(), QStringLiteral("abc"));
+    wizard->close();
+}
+
+void tst_ProjectDialogs::wizardGameDataNote_data()
+{
+    QTest::addColumn<QStringList>("paks"); // in quake/id1
+    QTest::addColumn<QString>("says");     // empty: no note
+    QTest::newRow("the registered game") << QStringList{"pak0.pak", "pak1.pak"} << "";
+    QTest::newRow("shareware") << QStringList{"pak0.pak"} << "lacks id1/pak1.pak";
+    QTest::newRow("none") << QStringList{} << "lacks id1/pak0.pak and id1/pak1.pak";
+}
+
+void tst_ProjectDialogs::wizardGameDataNote()
+{
+    QFETCH(QStringList, paks);
+    QFETCH(QString, says);
+    makeCodeBase();
+    for (const QString &pak : paks)
+        m_env->writeFile(QStringLiteral("quake/id1/") + pak, "PACK");
+    QPointer<frmNewProject> wizard = openWizard();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    QLabel *note = wizard->gameDataNote();
+    QCOMPARE(note->isVisible(), !says.isEmpty());
+    if (!says.isEmpty()) {
+        QVERIFY2(note->text().contains(says), qPrintable(note->text()));
+        QVERIFY2(note->text().contains(QStringLiteral("into ") + m_env->path(QStringLiteral("quake/id1"))),
+                 qPrintable(note->text()));
+    }
+    // The note stops nothing: the project is made all the same.
+    m_env->prompter.answerMessage(Prompter::Answer::Ok);
+    wizard->finish()->click();
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, m_env->path(QStringLiteral("quake/Text1/src/progs.src")));
+    QCOMPARE(m_env->prompter.messages().constFirst().contains(QStringLiteral("lacks")), !says.isEmpty());
+}
+
+void tst_ProjectDialogs::newDialogKeys()
+{
+    const QString path = m_env->writeFile(QStringLiteral("r/progs.src"), "a.qc\r\n");
+    recordProject(path);
+    m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("shownewdialog"), 1);
+
+    // The first choice has the keyboard; Return makes a QuakeC file.
+    QPointer<frmNewDialog> dialog = openNewDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->focusWidget()->objectName(), QStringLiteral("cmdNewQC"));
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+    QTRY_VERIFY(dialog.isNull());
+
+    // Escape closes it, changing nothing.
+    dialog = openNewDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->showWhen()->setCurrentIndex(2);
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(m_env->settings.read(QStringLiteral("Settings"), QStringLiteral("shownewdialog")), QStringLiteral("1"));
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+
+    // Return on a recent project opens it, and only that.
+    dialog = openNewDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->tabs()->setCurrentIndex(2);
+    QListWidget *list = dialog->recentProjects();
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(m_subsystems->projects.state().ProjectFile, path);
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+    QTRY_VERIFY(dialog.isNull());
 }
 
 QTEST_MAIN(tst_ProjectDialogs)

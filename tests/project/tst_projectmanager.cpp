@@ -704,7 +704,7 @@ void tst_ProjectManager::commandLineLoadsProject()
     const QString path = writeProject(QStringLiteral("cmd/progs.src"), crlf({"x.qc"}));
     m_env->settings.write(QStringLiteral("RecentProjects"), QStringLiteral("NumProjects"), QStringLiteral("1"));
     m_env->settings.write(QStringLiteral("RecentProjects"), QStringLiteral("project1"), path);
-    frmMain *main = m_env->loadMainWindow(path);
+    frmMain *main = m_env->loadMainWindow({path});
     QCOMPARE(main->subsystems().projects.state().ProjectFile, path);
     QCOMPARE(paneTexts(main), QStringList{"x.qc"});
     QCOMPARE(main->action(QStringLiteral("mnuProjectRecentProject0"))->text(), path);

@@ -42,9 +42,9 @@ frmMain *TestEnvironment::createMainWindow()
     return mainWindow.get();
 }
 
-frmMain *TestEnvironment::loadMainWindow(const QString &commandLine)
+frmMain *TestEnvironment::loadMainWindow(const QStringList &paths)
 {
-    createMainWindow()->load(commandLine);
+    createMainWindow()->load(paths);
     return mainWindow.get();
 }
 

@@ -26,8 +26,8 @@ struct TestEnvironment
 
     // A main window over this environment, load sequence not run.
     frmMain *createMainWindow();
-    // Same, with the load sequence run on commandLine.
-    frmMain *loadMainWindow(const QString &commandLine = QString());
+    // Same, with the load sequence run on the command line's paths.
+    frmMain *loadMainWindow(const QStringList &paths = {});
     // The subsystems of the main window made above.
     Subsystems &subsystems() const;
 

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     tlv.setProgramFolder(QString::fromLocal8Bit(argv[1]));
     frmMain window(tlv);
     prompter.setParentWindow(&window);
-    window.load(QString::fromLocal8Bit(argv[2]));
+    window.load({QString::fromLocal8Bit(argv[2])});
     window.resize(1100, 700);
     window.show();
 
