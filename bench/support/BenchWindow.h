@@ -17,7 +17,7 @@
 // own work and never the user's settings or a dialog.
 struct BenchWindow
 {
-    BenchWindow() { window.load(QString()); }
+    BenchWindow() { window.load(QStringList()); }
 
     MemorySettingsStore settings;
     ScriptedPrompter prompter;
