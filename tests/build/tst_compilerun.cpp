@@ -83,6 +83,9 @@ void tst_CompileRun::init()
     m_subsystems = std::make_unique<Subsystems>(*m_env->tlv, *m_main);
     m_subsystems->engine.setLogFolder(m_env->path(QStringLiteral("state/engine")));
     m_quake = m_env->path(QStringLiteral("quake $dir; 'x'"));
+    // The registered game's data, so Execute has nothing to warn about.
+    m_env->writeFile(QStringLiteral("quake $dir; 'x'/id1/pak0.pak"), "PACK");
+    m_env->writeFile(QStringLiteral("quake $dir; 'x'/id1/pak1.pak"), "PACK");
     m_src = QDir(m_quake).filePath(QStringLiteral("my mod/src"));
     m_env->settings.write(QStringLiteral("Settings"), QStringLiteral("quakefolder"), m_quake);
 }

@@ -79,7 +79,10 @@ void tst_DefaultProject::finishWithDefaultCode()
     wizard->gameType()->setCurrentIndex(gameIndex);
     env.prompter.answerMessage(Prompter::Answer::Ok);
     wizard->finish()->click();
-    QCOMPARE(env.prompter.messages(), QStringList{QStringLiteral("Project Created...")});
+    // The message names the mod's folder; the Quake folder here has no game data, which it says too.
+    QCOMPARE(env.prompter.messages().size(), 1);
+    QVERIFY(env.prompter.messages().first().startsWith(QStringLiteral("Project Created...")));
+    QVERIFY(env.prompter.messages().first().contains(quake + QStringLiteral("/Text1")));
     QCOMPARE(env.prompter.unexpected(), QStringList());
 
     // Every file of the code base, byte for byte, in the new mod's source folder.
