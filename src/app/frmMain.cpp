@@ -90,6 +90,9 @@ frmMain::frmMain(TlvFuncs &tlv, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The document area activates its windows as they go, after this part
+    // of the window is gone: it must not call back into it.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     // Before the widgets: their signals may still reach the subsystems.
     m_subsystems.reset();
 }
