@@ -70,6 +70,12 @@ void frmOptions::buildControls()
     nShowSplash = new QCheckBox(QStringLiteral("Show Splash Screen"), frame2);
     nShowSplash->setObjectName(QStringLiteral("nShowSplash"));
     nShowSplash->setToolTip(QStringLiteral("Show Splash Screen"));
+    // Only on the user's word does the program take the desktop's default
+    // for QuakeC files from whatever the user chose before.
+    openQuakeCFiles = new QCheckBox(QStringLiteral("Open .qc files with Talvik"), frame2);
+    openQuakeCFiles->setObjectName(QStringLiteral("openQuakeCFiles"));
+    openQuakeCFiles->setToolTip(
+        QStringLiteral("Make Talvik the program that opens .qc files and progs.src (from the next start)"));
 
     qfolder = new QLabel(frame2);
     qfolder->setObjectName(QStringLiteral("qfolder"));
@@ -107,6 +113,7 @@ void frmOptions::buildControls()
     grid->addWidget(new QLabel(QStringLiteral("Engine"), frame2), 4, 0);
     grid->addWidget(qengine, 4, 1);
     grid->addWidget(Browse, 4, 2);
+    grid->addWidget(openQuakeCFiles, 5, 0, 1, 3);
 
     auto *frame3 = new QGroupBox(QStringLiteral("Compiler Options"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
@@ -178,6 +185,8 @@ void frmOptions::loadFromSettings()
     if (nwarning >= 0 && nwarning <= 4)
         warn[nwarning]->setChecked(true);
     StartMax->setChecked(m_tlv.ReadSettingInt(SettingsKeys::StartMax, SettingsKeys::StartMaxDefault) != 0);
+    openQuakeCFiles->setChecked(
+        m_tlv.ReadSettingInt(SettingsKeys::OpenQuakeCFiles, SettingsKeys::OpenQuakeCFilesDefault) != 0);
     qfolder->setText(m_tlv.ReadSetting(SettingsKeys::QuakeFolder, defaultQuakeFolder()));
     qengine->setText(m_tlv.ReadSetting(SettingsKeys::QuakeEngine, defaultEngine()));
     editorPage->load(editorOptions());
@@ -243,6 +252,7 @@ void frmOptions::accept()
     m_tlv.WriteSetting(SettingsKeys::ShowSplash, nShowSplash->isChecked() ? 1 : 0);
     m_tlv.WriteSetting(SettingsKeys::EngineParameters, nparams->text());
     m_tlv.WriteSetting(SettingsKeys::StartMax, StartMax->isChecked() ? 1 : 0);
+    m_tlv.WriteSetting(SettingsKeys::OpenQuakeCFiles, openQuakeCFiles->isChecked() ? 1 : 0);
     m_tlv.WriteSetting(SettingsKeys::QuakeEngine, qengine->text());
     m_tlv.WriteSetting(SettingsKeys::QuakeFolder, qfolder->text());
     m_tlv.WriteSetting(SettingsKeys::Compiler, compilerPage->chosen());

@@ -32,6 +32,7 @@ public:
 
     QCheckBox *StartMax = nullptr;
     QCheckBox *nShowSplash = nullptr;
+    QCheckBox *openQuakeCFiles = nullptr;
     QLabel *qfolder = nullptr;
     QPushButton *qfolderButton = nullptr;
     QLineEdit *nparams = nullptr;

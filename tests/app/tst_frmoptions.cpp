@@ -45,6 +45,8 @@ void tst_frmOptions::freshStore()
     frmOptions dialog(*env.tlv, nullptr);
     QVERIFY(dialog.nShowSplash->isChecked());
     QVERIFY(!dialog.StartMax->isChecked());
+    // The desktop's defaults stay the user's until asked.
+    QVERIFY(!dialog.openQuakeCFiles->isChecked());
     QCOMPARE(dialog.qfolder->text(), QDir::homePath() + QStringLiteral("/quake"));
     QCOMPARE(dialog.qengine->text(), QStringLiteral("quakespasm"));
     QCOMPARE(dialog.nparams->text(), QString());
@@ -65,6 +67,7 @@ void tst_frmOptions::okWritesEveryKey()
     frmOptions dialog(*env.tlv, nullptr);
     dialog.nShowSplash->setChecked(false);
     dialog.StartMax->setChecked(true);
+    dialog.openQuakeCFiles->setChecked(true);
     dialog.nparams->setText(QStringLiteral("-width 800 +map \"e1m1\""));
     dialog.qengine->setText(QStringLiteral("ironwail"));
     QTest::mouseClick(dialog.warn[0], Qt::LeftButton);
@@ -73,6 +76,7 @@ void tst_frmOptions::okWritesEveryKey()
 
     QCOMPARE(env.settings.read(s(), QStringLiteral("showsplash")), QStringLiteral("0"));
     QCOMPARE(env.settings.read(s(), QStringLiteral("StartMax")), QStringLiteral("1"));
+    QCOMPARE(env.settings.read(s(), QStringLiteral("openqcfiles")), QStringLiteral("1"));
     QCOMPARE(env.settings.read(s(), QStringLiteral("qparms")), QStringLiteral("-width 800 +map \"e1m1\""));
     QCOMPARE(env.settings.read(s(), QStringLiteral("quakeengine")), QStringLiteral("ironwail"));
     QCOMPARE(env.settings.read(s(), QStringLiteral("quakefolder")), QDir::homePath() + QStringLiteral("/quake"));
