@@ -141,12 +141,10 @@ void QcDeclarationCollector::place(QuakeCSymbol &symbol, int token) const
     const QcSourceToken &t = m_unit.tokens[size_t(token)];
     if (t.expansion >= 0) {
         // A name a macro wrote is shown where the macro was used.
-        const QcPreprocessed::Expansion *e = &m_unit.expansions[size_t(t.expansion)];
-        while (e->parent >= 0)
-            e = &m_unit.expansions[size_t(e->parent)];
-        symbol.file = m_unit.files.value(e->file);
-        symbol.line = e->line;
-        symbol.column = e->column;
+        const QcPreprocessed::Expansion &e = m_unit.outermost(t.expansion);
+        symbol.file = m_unit.files.value(e.file);
+        symbol.line = e.line;
+        symbol.column = e.column;
         return;
     }
     symbol.file = m_unit.files.value(t.file);
@@ -189,28 +187,20 @@ QByteArray QcDeclarationCollector::declarationText(int node, int nameToken) cons
 {
     const QcNode &n = m_tree.node(node);
     const QByteArray name = nameOf(nameToken);
-    QByteArray text;
+    // The written tokens of a node, or nothing for none.
+    const auto written = [this](int at) {
+        return at >= 0 ? joined(m_unit, m_tree.node(at).firstToken, m_tree.node(at).lastToken) : QByteArray();
+    };
+    QByteArray text = name;
     if (n.type >= 0) {
         const QcNode &type = m_tree.node(n.type);
-        if (type.kind == Kind::FunctionType && n.has(QcNode::CStyle)) {
-            const QList<QByteArray> params = parameterTexts(n.type);
-            text = typeOf(m_unit, m_tree, type.firstChild) == "" ? QByteArray()
-                                                                  : joined(m_unit, m_tree.node(type.firstChild).firstToken,
-                                                                           m_tree.node(type.firstChild).lastToken);
-            text += ' ' + name + '(' + params.join(", ") + ')';
-        } else if (type.kind == Kind::FunctionType) {
-            const QList<QByteArray> params = parameterTexts(n.type);
-            const int returned = type.firstChild;
-            text = (returned >= 0 ? joined(m_unit, m_tree.node(returned).firstToken, m_tree.node(returned).lastToken)
-                                  : QByteArray())
-                   + '(' + params.join(", ") + ") " + name;
-        } else if (type.kind == Kind::FieldType) {
-            text = joined(m_unit, type.firstToken, type.lastToken) + ' ' + name;
+        if (type.kind == Kind::FunctionType) {
+            const QByteArray parameters = '(' + parameterTexts(n.type).join(", ") + ')';
+            text = n.has(QcNode::CStyle) ? written(type.firstChild) + ' ' + name + parameters
+                                         : written(type.firstChild) + parameters + ' ' + name;
         } else {
-            text = joined(m_unit, type.firstToken, type.lastToken) + ' ' + name;
+            text = written(n.type) + ' ' + name;
         }
-    } else {
-        text = name;
     }
     // A constant's value and a builtin's number belong to what it is.
     const bool valued = n.kind == Kind::Variable

@@ -198,13 +198,11 @@ std::unique_ptr<QcModel::Source> QcModel::analyse(const QString &file, const QBy
         Diagnostic found{source->unit.files.value(at.file, file), at.line, at.column,
                          std::max(1, int(at.text.size())), true, error.message};
         if (at.expansion >= 0) {
-            const QcPreprocessed::Expansion *e = &source->unit.expansions[size_t(at.expansion)];
-            while (e->parent >= 0)
-                e = &source->unit.expansions[size_t(e->parent)];
-            found.file = source->unit.files.value(e->file, file);
-            found.line = e->line;
-            found.column = e->column;
-            found.length = std::max(1, e->length);
+            const QcPreprocessed::Expansion &e = source->unit.outermost(at.expansion);
+            found.file = source->unit.files.value(e.file, file);
+            found.line = e.line;
+            found.column = e.column;
+            found.length = std::max(1, e.length);
         }
         source->diagnostics.append(found);
     }
@@ -284,13 +282,16 @@ QStringList QcModel::update()
     if (changed.isEmpty())
         return changed;
     rebuildGlobals();
+    const QSet<QString> readAgain(changed.cbegin(), changed.cend());
     QStringList result;
+    QSet<QString> bound;
     for (const QString &file : std::as_const(m_sources)) {
         auto found = m_models.find(file);
-        if (found == m_models.end() || result.contains(file))
+        if (found == m_models.end() || bound.contains(file))
             continue;
+        bound.insert(file);
         Source &model = *found.value();
-        bool dependant = changed.contains(file);
+        bool dependant = readAgain.contains(file);
         if (!dependant) {
             for (const QByteArray &name : std::as_const(changedNames)) {
                 if (model.names.contains(name)) {
@@ -303,7 +304,7 @@ QStringList QcModel::update()
             continue;
         const QList<QuakeCUse> before = model.uses;
         bind(model);
-        if (changed.contains(file) || model.uses != before)
+        if (readAgain.contains(file) || model.uses != before)
             result.append(file);
     }
     return result;

@@ -123,6 +123,15 @@ struct QcPreprocessed
     std::vector<std::shared_ptr<const QcMacro>> definitions; // "#define"s read here, in order
     std::vector<Diagnostic> diagnostics; // "#error", an unclosed "#if", a stray "#endif", a missing include
     std::vector<QByteArray> texts;       // keeps the bytes the tokens point into
+
+    // The use in the source that an expansion, however nested, stems from.
+    const Expansion &outermost(int expansion) const
+    {
+        const Expansion *at = &expansions[size_t(expansion)];
+        while (at->parent >= 0)
+            at = &expansions[size_t(at->parent)];
+        return *at;
+    }
 };
 
 // Runs the QuakeC preprocessor of the current compilers over one source at a

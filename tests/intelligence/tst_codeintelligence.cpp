@@ -76,6 +76,22 @@ class tst_CodeIntelligence : public QObject
         return true;
     }
 
+    // The project of the current dialect in place of the classic one, indexed.
+    bool loadModernProject()
+    {
+        for (const char *name : {"progs.src", "defs.qc", "items.qc", "player.qc"}) {
+            m_env->writeFile(QStringLiteral("modern/src/") + QLatin1String(name),
+                             TestEnvironment::readFile(QStringLiteral(TALVIK_SOURCE_DIR "/tests/core/data/modern/")
+                                                       + QLatin1String(name)));
+        }
+        m_folder = m_env->path(QStringLiteral("modern/src"));
+        if (!m_env->subsystems().projects.LoadProject(fixture(QStringLiteral("progs.src"))))
+            return false;
+        return QTest::qWaitFor([this] {
+            return !m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("player.qc"))).isEmpty();
+        });
+    }
+
     static QByteArray textAtCaret(frmDocument *document, int length)
     {
         int line = 0;
@@ -194,14 +210,7 @@ private slots:
         QFETCH(int, occurrence);
         QFETCH(QString, to);
         QFETCH(int, toLine);
-        for (const char *name : {"progs.src", "defs.qc", "items.qc", "player.qc"}) {
-            m_env->writeFile(QStringLiteral("modern/src/") + QLatin1String(name),
-                             TestEnvironment::readFile(QStringLiteral(TALVIK_SOURCE_DIR "/tests/core/data/modern/")
-                                                       + QLatin1String(name)));
-        }
-        m_folder = m_env->path(QStringLiteral("modern/src"));
-        QVERIFY(m_env->subsystems().projects.LoadProject(fixture(QStringLiteral("progs.src"))));
-        QTRY_VERIFY(!m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("player.qc"))).isEmpty());
+        QVERIFY(loadModernProject());
         frmDocument *document = open(from);
         QVERIFY(document);
         QVERIFY(placeCaret(document, line, word, occurrence));
@@ -214,14 +223,7 @@ private slots:
 
     void currentDialectCompletionOutlineAndColours()
     {
-        for (const char *name : {"progs.src", "defs.qc", "items.qc", "player.qc"}) {
-            m_env->writeFile(QStringLiteral("modern/src/") + QLatin1String(name),
-                             TestEnvironment::readFile(QStringLiteral(TALVIK_SOURCE_DIR "/tests/core/data/modern/")
-                                                       + QLatin1String(name)));
-        }
-        m_folder = m_env->path(QStringLiteral("modern/src"));
-        QVERIFY(m_env->subsystems().projects.LoadProject(fixture(QStringLiteral("progs.src"))));
-        QTRY_VERIFY(!m_env->subsystems().codeIndex.snapshot().fileSymbols(fixture(QStringLiteral("player.qc"))).isEmpty());
+        QVERIFY(loadModernProject());
 
         // The Outline of defs.qc lists enums, typedefs and macros.
         frmDocument *defs = open(QStringLiteral("defs.qc"));
